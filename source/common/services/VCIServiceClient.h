@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/services/AppServiceClient.h"
+#include "common/services/CfgServiceClient.h"
+#include "common/services/IdentServiceClient.h"
+#include "common/services/ReproServiceClient.h"
+#include "common/services/SessionServiceClient.h"
+
+#include <atomic>
+#include <string>
+
+/// One client for all the services of a device. Each part has its own lock and connection, so requests to different
+/// services run side by side; they share one error, so a loss that any part sees stops them all for good.
+class CVCIServiceClient : public CAppServiceClient,
+                          public CCfgServiceClient,
+                          public CReproServiceClient,
+                          public CSessionServiceClient,
+                          public CIdentServiceClient
+{
+public:
+    CVCIServiceClient();
+    ~CVCIServiceClient() override;
+
+    /// Addresses every part but the identification part, which has to be addressed by its own name.
+    int SetTransferParms(const char* remote, const char* bind, unsigned int keySet, unsigned int keyIndex);
+
+    /// Ends the exchanges of all parts within a second, without waiting for them. Without a session it aborts nothing
+    /// and gives -1.
+    int AbortCommunication();
+
+    /// Ends every session.
+    int Uninitialize();
+
+    /// Asks the session service and then the reprogramming service, and keeps to the first that ever succeeds.
+    int CheckReproItem(unsigned int sessionId, unsigned int item, unsigned int& status, std::string& text);
+
+private:
+    enum class ReproPath : UNUM32
+    {
+        Unknown,
+        ReproService,
+        SessionService
+    };
+
+    std::atomic<ReproPath> m_uiReproPath{ReproPath::Unknown};
+    std::atomic<int> m_iSharedError{0};
+};
