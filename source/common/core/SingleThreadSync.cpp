@@ -1,0 +1,30 @@
+#include "common/core/SingleThreadSync.h"
+
+#include <utility>
+
+void CSingleThreadSync::Signal()
+{
+    const CLock lock(m_mutexSignal);
+    m_bSignalled = true;
+    m_cndSignal.notify_one();
+}
+
+void CSingleThreadSync::Wait()
+{
+    CLock lock(m_mutexSignal);
+    m_cndSignal.wait(lock, [this] { return m_bSignalled; });
+    m_bSignalled = false;
+}
+
+bool CSingleThreadSync::TimedWait(unsigned int milliseconds)
+{
+    CLock lock(m_mutexSignal);
+    m_cndSignal.wait_for(lock, boost::chrono::milliseconds(milliseconds), [this] { return m_bSignalled; });
+    return std::exchange(m_bSignalled, false);
+}
+
+void CSingleThreadSync::Clear()
+{
+    const CLock lock(m_mutexSignal);
+    m_bSignalled = false;
+}

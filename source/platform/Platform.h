@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The one seam to the device's hardware, paths, tools and scheduling. Any thread may call any of it.
+///
+/// The device back end makes the real calls and nothing else. The host back end keeps the device's files under the
+/// directory named by QORN_VCI_ROOT (unset: a private temporary directory), and where a call would harm a PC it
+/// appends a line to "platform.log" in that directory instead. The lines are quoted below.
+namespace platform
+{
+
+/// Where the device's absolute `path` lies on this machine. Apply it once, where a literal path enters the code, also
+/// inside command texts; a path that is passed on, or that an application supplies, is already real.
+std::string DevicePath(std::string_view path);
+
+/// Runs `command` through the shell and waits for it. Returns the wait status, as `system` does.
+int RunShell(const std::string& command);
+
+/// Runs the program `arguments[0]` (searched in PATH when it has no slash), with no shell in between, and waits for
+/// it. Standard output replaces `outputFile` when one is named. Returns the wait status, or -1 when it cannot start.
+int RunTool(const std::vector<std::string>& arguments, const std::string& outputFile = {});
+
+/// Runs `ifconfig` with these arguments; the result is that of `RunTool`. Host: "ifconfig <arguments>".
+int ConfigureInterface(const std::vector<std::string>& arguments);
+
+/// Opens a device node such as "/dev/mux" (`DevicePath` is applied here). On the host a plain file stands for it.
+CFileDescriptor OpenDeviceNode(const char* node, int flags);
+
+/// An `ioctl` with a plain number. Host: "ioctl <node> 0x<request> <value>".
+int DeviceRequest(const CFileDescriptor& node, unsigned long request, unsigned long value);
+
+/// An `ioctl` with a pointer to `size` bytes, which the driver may read and write.
+/// Host: "ioctl <node> 0x<request> [<bytes in hexadecimal>]"; the bytes of the file "<node>.<request>", where there is
+/// one, are then the driver's answer. In both forms the request has eight digits, and fails while the file
+/// "<node>.<request>.fail" exists.
+int DeviceRequest(const CFileDescriptor& node, unsigned long request, void* data, std::size_t size);
+
+/// Opens physical memory, for `mmap` at a physical address. On the host it is the sparse file "dev/mem".
+CFileDescriptor OpenPhysicalMemory();
+
+/// Reads and sets the free-running microsecond counter in mapped physical memory. Plain memory does not count, so on
+/// the host the word holds the counter's distance from the monotonic clock.
+std::uint32_t ReadTimeCounter(const volatile std::uint32_t* counter);
+void WriteTimeCounter(volatile std::uint32_t* counter, std::uint32_t value);
+
+/// Sets the calling thread's scheduling; 0 or an error number. Host: "schedule <policy> <priority>".
+int SetThreadScheduling(int policy, int priority);
+
+/// Sends a signal to the parent process; 0 or -1. Host: "signal-parent <signal>".
+int SignalParent(int signal);
+
+/// The system log. Host: "openlog <identity> <options> <facility>", "syslog <priority> <text>" and "closelog".
+/// The C library keeps the `identity` pointer, so it must stay valid until the log is closed.
+void OpenSystemLog(const char* identity, int options, int facility);
+void WriteSystemLog(int priority, const std::string& text);
+void CloseSystemLog();
+
+} // namespace platform
