@@ -1,0 +1,151 @@
+#include "common/core/Thread.h"
+#include "common/core/CallGate.h"
+#include "common/core/DataQueue.h"
+#include "common/core/SingleThreadSync.h"
+#include "tests/support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+template <typename Result>
+bool IsBlocked(const std::future<Result>& call)
+{
+    return call.wait_for(30ms) == std::future_status::timeout;
+}
+
+/// Does one pass of work for each wake-up; its period is longer than any test.
+class CWorker : public IThread
+{
+public:
+    int Run(int, char**) override
+    {
+        m_mayStart.Wait();
+        CRecursiveLock lock(m_mutexThread);
+        ThreadStartupSync();
+        while (!GetShutdownFlag())
+        {
+            WaitForSomeTime(0xFFFFFFFF, lock);
+            ++m_iPasses;
+        }
+        return 0;
+    }
+
+    CSingleThreadSync m_mayStart;
+    std::atomic<int> m_iPasses{0};
+};
+
+TEST(Thread, StartsWakesStopsAndStartsAgain)
+{
+    CWorker worker;
+    worker.ThreadShutdown();
+    for (int round = 0; round < 2; ++round)
+    {
+        auto startup = std::async(std::launch::async, [&] { return worker.ThreadStartup(); });
+        EXPECT_TRUE(IsBlocked(startup));
+        worker.m_mayStart.Signal();
+        EXPECT_EQ(startup.get(), 0);
+
+        worker.m_iPasses = 0;
+        worker.ThreadWakeup();
+        EXPECT_TRUE(WaitUntil([&] { return worker.m_iPasses > 0; }));
+        EXPECT_TRUE(CProcessPin::IsAnyHeld());
+
+        auto otherStop = std::async(std::launch::async, [&] { worker.ThreadShutdown(); });
+        worker.ThreadShutdown();
+        otherStop.get();
+        EXPECT_FALSE(worker.GetShutdownFlag());
+        EXPECT_FALSE(CProcessPin::IsAnyHeld());
+    }
+}
+
+TEST(Thread, OneThatEndedByItselfIsReapedByTheNextStart)
+{
+    struct : IThread
+    {
+        int Run(int argc, char**) override
+        {
+            ThreadStartupSync();
+            const CRecursiveLock lock(m_mutexThread);
+            return iSum += argc;
+        }
+        int iSum = 0;
+    } once;
+
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(once.ThreadStartup(2, nullptr), 0);
+    once.ThreadShutdown();
+    EXPECT_EQ(once.iSum, 100);
+}
+
+TEST(DataQueue, OneShutdownEndsOnePopAndKeepsTheItems)
+{
+    CDataQueue queue;
+    int items[2];
+    unsigned long remaining = 9;
+    const auto pop = [&] { return queue.Pop(remaining); };
+
+    queue.Push(&items[0]);
+    queue.Push(&items[1]);
+    queue.Shutdown();
+    EXPECT_EQ(pop(), nullptr);
+    EXPECT_EQ(remaining, 0UL);
+    EXPECT_EQ(pop(), &items[0]);
+    EXPECT_EQ(remaining, 1UL);
+    EXPECT_EQ(pop(), &items[1]);
+
+    auto waiting = std::async(std::launch::async, pop);
+    EXPECT_TRUE(IsBlocked(waiting));
+    queue.Push(&items[0]);
+    EXPECT_EQ(waiting.get(), &items[0]);
+
+    waiting = std::async(std::launch::async, pop);
+    EXPECT_TRUE(IsBlocked(waiting));
+    queue.Shutdown();
+    EXPECT_EQ(waiting.get(), nullptr);
+}
+
+TEST(SingleThreadSync, RemembersOneSignal)
+{
+    CSingleThreadSync event;
+    event.Signal();
+    event.Signal();
+    EXPECT_TRUE(event.TimedWait(0));
+
+    const CStopwatch stopwatch;
+    EXPECT_FALSE(event.TimedWait(20));
+    EXPECT_GE(stopwatch.Elapsed(), 20ms);
+
+    event.Signal();
+    event.Clear();
+    EXPECT_FALSE(event.TimedWait(0));
+}
+
+TEST(CallGate, ExclusiveOperationWaitsForCallsAndHoldsNewOnesBack)
+{
+    boost::recursive_mutex objectLock;
+    CCallCounter counter;
+    CScopedCallLock first(objectLock, counter);
+    CScopedCallLock second(objectLock, counter);
+
+    CRecursiveLock exclusive(objectLock);
+    auto idle = std::async(std::launch::async, [&] { counter.Wait(); });
+    auto newCall = std::async(std::launch::async, [&] { const CScopedCallLock call(objectLock, counter); });
+
+    first.Release();
+    first.Release();
+    EXPECT_TRUE(IsBlocked(idle));
+    second.Release();
+    idle.get();
+
+    EXPECT_TRUE(IsBlocked(newCall));
+    exclusive.unlock();
+    newCall.get();
+}
+
+} // namespace
