@@ -29,7 +29,7 @@ public:
     const std::string& GetVersion() const { return m_strVersion; }
     UNUM32 GetChecksum() const;
 
-    // These three go by the packed version, and are false when this record has no version text.
+    // These three go by the packed version. A record without a version text compares true only with itself.
     /// Same qualifier, name, date and version.
     bool operator==(const CAppVersion& other) const;
     /// Same qualifier and name, and older.

@@ -1,0 +1,117 @@
+#include "common/records/LogFileRecords.h"
+
+#include "common/records/TransferEntries.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include <sys/stat.h>
+
+namespace
+{
+struct CFileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CFileCloser>;
+
+/// Reads as many bytes as the file has when it is opened; a log may well grow meanwhile.
+bool ReadWholeFile(const std::string& path, std::vector<UNUM8>& bytes)
+{
+    const File file(std::fopen(path.c_str(), "rb"));
+    struct stat status = {};
+    if (!file || ::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
+
+    const auto size = static_cast<unsigned long long>(status.st_size);
+    if (size > std::min<std::size_t>(std::numeric_limits<UNUM32>::max(), bytes.max_size()))
+        return false;
+    try
+    {
+        bytes.resize(static_cast<std::size_t>(size));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+} // namespace
+
+int CLogFile_Send::Add(const std::string& name)
+{
+    if (CheckFileName(name) != 0)
+        return -1;
+    m_names.push_back(name);
+    return 0;
+}
+
+int CLogFile_Send::CheckFileName(const std::string& name) const
+{
+    return std::find(m_names.begin(), m_names.end(), name) != m_names.end() ? 1 : 0;
+}
+
+int CLogFile_Send::Serialize(CArchiveBuffer& archive)
+{
+    return TransferHeader(archive) && TransferValid(archive, m_uiValid, Appended(m_names));
+}
+
+CLogFile_Recv& CLogFile_Recv::operator=(const CLogFile_Recv& other)
+{
+    m_uiValid = other.m_uiValid;
+    m_strName = other.m_strName;
+    m_data = other.m_data;
+    return *this;
+}
+
+int CLogFile_Recv::Load(const std::string& path, const std::string& name)
+{
+    std::vector<UNUM8> bytes;
+    if (!ReadWholeFile(path, bytes))
+    {
+        m_strName.clear();
+        m_data.clear();
+        return -1;
+    }
+    m_strName = name;
+    m_data = std::move(bytes);
+    return 0;
+}
+
+int CLogFile_Recv::Save(const std::string& path) const
+{
+    if (m_data.empty())
+        return -1;
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file)
+        return -1;
+
+    // The last bytes reach the file only when it is closed.
+    const bool written = std::fwrite(m_data.data(), 1, m_data.size(), file.get()) == m_data.size();
+    if (std::fclose(file.release()) == 0 && written)
+        return 0;
+    std::remove(path.c_str());
+    return -1;
+}
+
+int CLogFile_Recv::Serialize(CArchiveBuffer& archive)
+{
+    return TransferHeader(archive) && TransferValid(archive, m_uiValid, m_strName, SizedBytes(m_data));
+}
+
+int CLogFiles_Recv::Store(const CLogFile_Recv& file)
+{
+    return m_files.try_emplace(file.m_strName, file).second ? 0 : -1;
+}
+
+int CLogFiles_Recv::Serialize(CArchiveBuffer& archive)
+{
+    const auto keep = [this](const std::string& key, const CLogFile_Recv& file) {
+        m_files[key] = file;
+        return true;
+    };
+    return TransferHeader(archive) && TransferValid(archive, m_uiValid, WithKeys(m_files, keep));
+}

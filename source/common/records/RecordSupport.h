@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/records/Transfer.h"
+
+#include <algorithm>
+#include <string>
+
+// Small things that the implementations of several records share.
+
+inline std::string TextOrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+/// A flag that travels as a u32, of which only 1 reads as true.
+inline auto FlagWord(bool& flag)
+{
+    return [&flag](CArchiveBuffer& archive) {
+        UNUM32 word = flag ? 1 : 0;
+        if (!Transfer(archive, word))
+            return false;
+        flag = word == 1;
+        return true;
+    };
+}
+
+/// Whether two sequences differ in length or, position by position, by the `!=` of their records. Records have no
+/// `==`, or one that is not its opposite.
+template <typename Sequence>
+bool SequencesDiffer(const Sequence& left, const Sequence& right)
+{
+    return !std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                       [](const auto& a, const auto& b) { return !(a != b); });
+}
+
+/// The same for two maps of records, keys included.
+template <typename Map>
+bool MapsDiffer(const Map& left, const Map& right)
+{
+    return !std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                       [](const auto& a, const auto& b) { return a.first == b.first && !(a.second != b.second); });
+}
