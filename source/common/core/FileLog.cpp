@@ -271,6 +271,7 @@ void CServiceUtilities::EnableLogging(unsigned int category, bool enable, bool o
             m_uiMinLogLevel = LogLevel::Error;
     }
     PublishLogThreshold();
+    RunBusLoggingCommands(category, enable);
 }
 
 int CServiceUtilities::IsLoggingEnabled(unsigned int category)

@@ -37,7 +37,7 @@ public:
     CProductConfig();
     virtual ~CProductConfig() = default;
 
-    /// Returns -1, having changed nothing and read neither file, when product-config.ini cannot be loaded.
+    /// Returns -1, having changed nothing, when product-config.ini cannot be loaded.
     int LoadConfig();
     void Log() const;
 

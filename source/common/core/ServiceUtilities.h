@@ -1,12 +1,22 @@
 #pragma once
 
+#include "common/core/InterfaceConfig.h"
 #include "common/core/Locks.h"
 #include "common/core/Log.h"
 #include "platform/StdioFile.h"
 #include "qorn/Types.h"
 
+#include <boost/thread/xtime.hpp>
+
 #include <cstdarg>
+#include <cstdint>
+#include <list>
+#include <map>
 #include <string>
+
+class CArgList;
+class CLogFile_Send;
+class CLogFiles_Recv;
 
 /// The logging categories. Each is switched on by the presence of a flag file.
 namespace LogCategory
@@ -25,7 +35,15 @@ namespace DeviceDirectory
 {
 constexpr char Config[] = "/etc/vci/config";
 constexpr char HostInfo[] = "/tmp/host-info";
+constexpr char PermanentHostInfo[] = "/usr/local/data/host-info";
 } // namespace DeviceDirectory
+
+/// What the Linux-variable operations return besides 0 and -1.
+namespace LinuxVarsError
+{
+constexpr int NotFound = 0x1234;
+constexpr int CannotOpenFile = 0x7011;
+} // namespace LinuxVarsError
 
 /// The library's process-wide utilities, first of all its file log. Each library has its own.
 ///
@@ -33,7 +51,7 @@ constexpr char HostInfo[] = "/tmp/host-info";
 class CServiceUtilities
 {
 public:
-    static CServiceUtilities* GetServiceUtilities();
+    QORN_EXPORT static CServiceUtilities* GetServiceUtilities();
 
     CServiceUtilities() = default;
     virtual ~CServiceUtilities();
@@ -54,7 +72,83 @@ public:
     void StoreLogFile();
     void DeleteLogFile();
 
+    // Moving log files between machines. Each returns 0, or -1 when the file system stopped it.
+
+    /// Adds this machine's readable log files to `reply`. The request only names system logs to leave out.
+    QORN_EXPORT int GetLogFiles(CLogFile_Send& request, CLogFiles_Recv& reply);
+    /// Saves the files that are not empty. One that cannot be saved, or whose name is no plain file name, gives -1;
+    /// the others are saved all the same.
+    QORN_EXPORT int ArchiveLogFile(std::string& directory, CLogFiles_Recv& files);
+    /// The same, into a new time-stamped directory in the permanent log directory.
+    QORN_EXPORT int ArchiveLogFile(unsigned int deviceNumber, CLogFiles_Recv& files);
+    /// Adds no name, so a request asks for everything.
+    int GetLogFileNames(UNUM32 selection, CLogFile_Send& request);
+
+    // Where things live. The paths are real: `platform::DevicePath` has been applied. Each returns 0.
+
+    int GetAppInstSd(std::string& directory);
+    int GetAppCompInstSd(std::string& directory);
+    int GetSystemInstSd(std::string& directory);
+    int GetAppInstDirs(std::list<std::string>& directories);
+    int GetAppCompInstDirs(std::list<std::string>& directories);
+    int GetSystemInstDirs(std::list<std::string>& directories);
+    int GetAppConfigDir(std::string& directory);
+    int GetAppCompConfigDir(std::string& directory);
+    int GetSysCompConfigDir(std::string& directory);
+    int GetLogDirPerm(std::string& directory);
+    int GetLogDirTemp(std::string& directory);
+    /// Returns -1: the device has no such directory.
+    int GetTopDirectory(std::string& directory);
+
+    /// Logs `command` and runs it through the shell. Returns 0 when it exits with 0, else -1.
+    int SystemCall(const std::string& command);
+    /// Returns 0 or -1. The destination stays when the source cannot be read or is the destination.
+    int CopyFile(const std::string& source, const std::string& destination);
+    /// The last eight digits of the serial number. Returns -1 and leaves the text alone when there is none.
+    int GetSerialNumber(std::string& serialNumber);
+    /// Truncated toward zero.
+    static std::int64_t ComputeDeltaMs(const boost::xtime& start, const boost::xtime& end);
+
+    // The device's Linux variables, which are read once and then cached. These three calls must not overlap.
+
+    /// Returns 0, a LinuxVarsError, or -1 when the device has no variables.
+    int ReadLinuxVars(std::string name, std::string& value);
+    /// Returns 0, LinuxVarsError::CannotOpenFile, or -1 for an empty value or one that the device did not store.
+    int WriteLinuxVars(const std::string& name, const std::string& value);
+    /// Erases the variables that begin with `names`, or those that it lists between blanks. Returns 0, and does nothing
+    /// while the cache is empty.
+    int ClearLinuxVars(const std::string& names, bool isPrefix);
+
+    /// Set by a host program that keeps the variables in a file, not with the write tool.
+    QORN_EXPORT static bool m_bHULP;
+
+    // The configuration groups of the network interfaces. Each returns 0 or an InterfaceConfigError. Prune removes what
+    // the chosen settings make meaningless; a Validate...Config that succeeds adds "ConfigValidated".
+
+    int ValidateAddress(const char* address);
+    int ValidateMask(const char* mask);
+    int ValidateEnable(const char* enable);
+    int ValidateAddressing(const char* addressing);
+    int ValidateIP(CArgList& group);
+    int ValidateEthConfig(CArgList& group);
+    /// Also fills in the fixed addressing of the point-to-point modes.
+    int ValidateWifiConfig(CArgList& group);
+    int ValidateVciConfig(CArgList& group);
+    int ValidateUSBConfig(CArgList& group);
+    int ValidateBluetoothConfig(CArgList& group);
+    int PruneIP(CArgList& group);
+    int PruneEthConfig(CArgList& group);
+    int PruneWifiConfig(CArgList& group);
+    int PruneBluetooth(CArgList& group);
+
 private:
+    /// Creates the VCI service if need be and returns `CVCIService::m_uiStartType`. Defined with that class.
+    static UNUM32 GetServiceStartType();
+    static std::string ChooseLinuxVarsTool(const std::string& name);
+    int FillLinuxVars();
+    int StoreLinuxVarsFile();
+
+    void RunBusLoggingCommands(UNUM32 category, bool enable);
     std::string GetLogFilePath() const;
     void PublishLogThreshold() const;
 
@@ -64,5 +158,6 @@ private:
     UNUM32 m_uiMinLogLevel = LogLevel::Error;
     std::string m_strLogDirectory;
     std::string m_strLogFileName;
+    std::map<std::string, std::string> m_mapLinuxVars;
     boost::recursive_mutex m_mutexUtilities;
 };

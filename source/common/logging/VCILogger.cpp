@@ -1,9 +1,9 @@
 #include "common/logging/VCILogger.h"
 
+#include "common/core/Locks.h"
+#include "common/core/ProcessObject.h"
 #include "common/logging/LogManager.h"
 #include "common/logging/SelfLog.h"
-
-#include <boost/thread/lock_guard.hpp>
 
 #include <cstring>
 
@@ -64,13 +64,13 @@ CVCILogger::CVCILogger(const std::string& name, UNUM16 categoryMask, short value
 
 void CVCILogger::AddAppender(CAppender& appender)
 {
-    const boost::lock_guard lock(m_mutexAppenders);
+    const CLock lock(m_mutexAppenders);
     m_setAppenders.insert(&appender);
 }
 
 void CVCILogger::RemoveAppender(CAppender& appender)
 {
-    const boost::lock_guard lock(m_mutexAppenders);
+    const CLock lock(m_mutexAppenders);
     m_setAppenders.erase(&appender);
 }
 
@@ -85,7 +85,7 @@ void CVCILogger::Log(UNUM16 category, const char* message)
             return;
         }
 
-        const boost::lock_guard lock(m_mutexQueue);
+        const CLock lock(m_mutexQueue);
         m_queueEvents.push_back(event);
         if (m_queueEvents.size() == 1)
             m_condWakeUp.notify_all();
@@ -94,9 +94,10 @@ void CVCILogger::Log(UNUM16 category, const char* message)
 
 void CVCILogger::Run()
 {
+    const CProcessPin pin; // the registry must not destroy this logger at exit
     for (;;)
     {
-        boost::unique_lock lock(m_mutexQueue);
+        CLock lock(m_mutexQueue);
         m_condWakeUp.wait(lock, [this] { return m_bStop || !m_queueEvents.empty(); });
         if (m_queueEvents.empty())
         {
@@ -113,14 +114,14 @@ void CVCILogger::Run()
 
 void CVCILogger::Stop()
 {
-    const boost::lock_guard lock(m_mutexQueue);
+    const CLock lock(m_mutexQueue);
     m_bStop = true;
     m_condWakeUp.notify_all();
 }
 
 void CVCILogger::_CallAppenders(const CLogEvent& event)
 {
-    const boost::lock_guard lock(m_mutexAppenders);
+    const CLock lock(m_mutexAppenders);
     for (CAppender* appender : m_setAppenders)
         appender->DoAppend(event);
 }

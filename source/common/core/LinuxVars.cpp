@@ -1,0 +1,122 @@
+#include "common/core/ServiceUtilities.h"
+
+#include "platform/Platform.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/tokenizer.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace
+{
+constexpr char Quiet[] = "-q";
+
+std::string GetVariablesFile()
+{
+    return platform::DevicePath("/tmp/linuxvars.txt");
+}
+} // namespace
+
+std::string CServiceUtilities::ChooseLinuxVarsTool(const std::string& name)
+{
+    const std::string replacement = platform::DevicePath("/tmp/" + name);
+    if (GetServiceStartType() != 0 && OpenStdioFile(replacement, "r"))
+        return replacement;
+    return platform::DevicePath("/usr/local/bin/" + name);
+}
+
+/// Fills the cache if it is empty; the result is that of `ReadLinuxVars`.
+int CServiceUtilities::FillLinuxVars()
+{
+    if (!m_mapLinuxVars.empty())
+        return 0;
+
+    // The tool's output stays for later processes, so that of a failed run must not.
+    const std::string tool = ChooseLinuxVarsTool("linuxvars_read");
+    const std::string path = GetVariablesFile();
+    if (access(path.c_str(), F_OK) != 0 && SystemCall(tool + ' ' + Quiet + " > " + path) != 0)
+        std::remove(path.c_str());
+
+    std::ifstream file(path);
+    if (!file)
+        return LinuxVarsError::CannotOpenFile;
+    for (std::string line; std::getline(file, line) && !line.empty();)
+    {
+        const std::size_t equals = line.find('=');
+        m_mapLinuxVars[line.substr(0, equals)] = equals == std::string::npos ? line : line.substr(equals + 1);
+    }
+    return m_mapLinuxVars.empty() ? -1 : 0;
+}
+
+int CServiceUtilities::StoreLinuxVarsFile()
+{
+    const std::string path = GetVariablesFile();
+    CStdioFile file = OpenStdioFile(path, "w");
+    if (!file)
+        return LinuxVarsError::CannotOpenFile;
+    for (const auto& [name, value] : m_mapLinuxVars)
+        std::fprintf(file.get(), "%s=%s\n", name.c_str(), value.c_str());
+
+    // A file that was cut short must not replace the lasting copy.
+    if (std::ferror(file.get()) || !CloseStdioFile(file))
+        return -1;
+    return SystemCall("cp " + path + ' ' + platform::DevicePath("/usr/local/bin/linuxvars.hulp"));
+}
+
+int CServiceUtilities::ReadLinuxVars(std::string name, std::string& value)
+{
+    value.clear();
+    if (const int result = FillLinuxVars())
+        return result;
+
+    const auto variable = m_mapLinuxVars.find(name);
+    if (variable == m_mapLinuxVars.end())
+        return LinuxVarsError::NotFound;
+    value = variable->second;
+    return 0;
+}
+
+int CServiceUtilities::WriteLinuxVars(const std::string& name, const std::string& value)
+{
+    if (value.empty())
+        return -1;
+
+    // Any entry makes the cache count as filled, so the other variables have to be there first.
+    FillLinuxVars();
+    if (!m_bHULP && platform::RunTool({ChooseLinuxVarsTool("linuxvars_write"), Quiet, name, value}) != 0)
+        return -1;
+    m_mapLinuxVars[name] = value;
+    return m_bHULP ? StoreLinuxVarsFile() : 0;
+}
+
+int CServiceUtilities::ClearLinuxVars(const std::string& names, bool isPrefix)
+{
+    const std::string tool = ChooseLinuxVarsTool("linuxvars_erase");
+    if (m_mapLinuxVars.empty())
+        return 0;
+
+    std::vector<std::string> lastRun = {tool, Quiet};
+    if (isPrefix)
+    {
+        auto variable = m_mapLinuxVars.lower_bound(names);
+        while (variable != m_mapLinuxVars.end() && boost::starts_with(variable->first, names))
+        {
+            platform::RunTool({tool, Quiet, variable->first});
+            variable = m_mapLinuxVars.erase(variable);
+        }
+        lastRun.push_back(names);
+    }
+    else
+    {
+        const boost::char_separator<char> blank(" ");
+        for (const std::string& name : boost::tokenizer<boost::char_separator<char>>(names, blank))
+        {
+            m_mapLinuxVars.erase(name);
+            lastRun.push_back(name);
+        }
+    }
+    platform::RunTool(lastRun);
+    return 0;
+}

@@ -1,0 +1,193 @@
+#include "common/core/ServiceUtilities.h"
+
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+
+namespace
+{
+constexpr char SdApps[] = "/mnt/sd/apps";
+constexpr char SdAppComponents[] = "/mnt/sd/app-components";
+constexpr char SdSystem[] = "/mnt/sd/system";
+
+constexpr std::size_t SerialFileLimit = 127;
+constexpr std::size_t SerialNumberDigits = 8;
+
+int SetDirectory(std::string& directory, const std::string& path)
+{
+    directory = platform::DevicePath(path);
+    return 0;
+}
+
+int SetConfigDirectory(std::string& directory, const char* name)
+{
+    return SetDirectory(directory, std::string(DeviceDirectory::Config) + '/' + name);
+}
+
+int SetDirectories(std::list<std::string>& directories, std::initializer_list<const char*> paths)
+{
+    directories.clear();
+    for (const char* path : paths)
+        directories.push_back(platform::DevicePath(path));
+    return 0;
+}
+
+bool ReplaceFile(const std::string& source, const std::string& destination)
+{
+    // The copy of Boost 1.74 fails between two file systems, such as the SD card and the internal store.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(source, error) || access(source.c_str(), R_OK) != 0 ||
+        fs::equivalent(source, destination, error))
+        return false;
+
+    fs::remove(destination, error);
+    return fs::copy_file(source, destination, error);
+}
+
+/// Empty when the file has no digit.
+std::string ReadSerialNumber(std::FILE* file)
+{
+    char text[SerialFileLimit];
+    const std::size_t length = std::fread(text, 1, sizeof text, file);
+
+    std::string digits;
+    std::copy_if(text, text + length, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    return digits.substr(digits.size() - std::min(digits.size(), SerialNumberDigits));
+}
+} // namespace
+
+bool CServiceUtilities::m_bHULP = false;
+
+int CServiceUtilities::GetAppInstSd(std::string& directory)
+{
+    return SetDirectory(directory, SdApps);
+}
+
+int CServiceUtilities::GetAppCompInstSd(std::string& directory)
+{
+    return SetDirectory(directory, SdAppComponents);
+}
+
+int CServiceUtilities::GetSystemInstSd(std::string& directory)
+{
+    return SetDirectory(directory, SdSystem);
+}
+
+int CServiceUtilities::GetAppInstDirs(std::list<std::string>& directories)
+{
+    return SetDirectories(directories, {"/usr/local/apps", SdApps, "/usr/local/bin"});
+}
+
+int CServiceUtilities::GetAppCompInstDirs(std::list<std::string>& directories)
+{
+    return SetDirectories(directories, {"/usr/local/app-components", SdAppComponents});
+}
+
+int CServiceUtilities::GetSystemInstDirs(std::list<std::string>& directories)
+{
+    return SetDirectories(directories, {"/usr/local/system", SdSystem});
+}
+
+int CServiceUtilities::GetAppConfigDir(std::string& directory)
+{
+    return SetConfigDirectory(directory, "apps");
+}
+
+int CServiceUtilities::GetAppCompConfigDir(std::string& directory)
+{
+    return SetConfigDirectory(directory, "app-components");
+}
+
+int CServiceUtilities::GetSysCompConfigDir(std::string& directory)
+{
+    return SetConfigDirectory(directory, "system");
+}
+
+int CServiceUtilities::GetLogDirPerm(std::string& directory)
+{
+    return SetDirectory(directory, "/usr/local/data");
+}
+
+int CServiceUtilities::GetLogDirTemp(std::string& directory)
+{
+    return SetDirectory(directory, "/tmp");
+}
+
+int CServiceUtilities::GetTopDirectory(std::string&)
+{
+    return -1;
+}
+
+int CServiceUtilities::GetLogFileNames(UNUM32, CLogFile_Send&)
+{
+    return 0;
+}
+
+int CServiceUtilities::SystemCall(const std::string& command)
+{
+    int status = -1;
+    if (!command.empty())
+    {
+        LogInfo("Utl___::%s", command.c_str());
+        status = platform::RunShell(command);
+        if (WIFEXITED(status))
+            status = WEXITSTATUS(status);
+    }
+
+    if (status == 0)
+        return 0;
+    LogWarn("Utl___::system call failed iRet = %d", status);
+    return -1;
+}
+
+int CServiceUtilities::CopyFile(const std::string& source, const std::string& destination)
+{
+    if (ReplaceFile(source, destination))
+        return 0;
+    std::puts("Unable to copy file");
+    return -1;
+}
+
+int CServiceUtilities::GetSerialNumber(std::string& serialNumber)
+{
+    LogInfo("Utl___::GetSerialNumber Entering");
+
+    // The tool's output stays for later calls and processes, so that of a failed run must not.
+    const std::string path = platform::DevicePath("/tmp/serialnum");
+    if (access(path.c_str(), F_OK) != 0)
+    {
+        if (!platform::OpenDeviceNode("/dev/mtd7", O_RDWR).IsOpen())
+        {
+            LogInfo("Utl___::GetSerialNumber can't open /dev/mtd7 to read the Serial Number");
+            LogInfo("Utl___::GetSerialNumber Leaving, iRet = %d", -1);
+            return -1;
+        }
+        if (platform::RunShell(platform::DevicePath("/usr/local/bin/serialnum") + " > " + path) != 0)
+            std::remove(path.c_str());
+    }
+
+    std::string digits;
+    if (const CStdioFile file = OpenStdioFile(path, "r"))
+        digits = ReadSerialNumber(file.get());
+    else
+        LogInfo("Utl___::GetSerialNumber Leaving Can't open /tmp/serialnum, iRet = %d", -1);
+
+    const int result = digits.empty() ? -1 : 0;
+    if (result == 0)
+        serialNumber = digits;
+    LogInfo("Utl___::GetSerialNumber Leaving strSN = %s, iRet = %d", serialNumber.c_str(), result);
+    return result;
+}
+
+std::int64_t CServiceUtilities::ComputeDeltaMs(const boost::xtime& start, const boost::xtime& end)
+{
+    const std::int64_t nanoseconds = (end.sec - start.sec) * 1'000'000'000 + (std::int64_t{end.nsec} - start.nsec);
+    return nanoseconds / 1'000'000;
+}
