@@ -1,0 +1,206 @@
+#pragma once
+
+#include "qorn/Types.h"
+
+/// Applications and the device know these numbers: none may change, and new ones go at the end.
+namespace mdf
+{
+
+/// Object ids of the protocols.
+enum ProtocolId : UNUM32
+{
+    ISO_14230_3_ON_ISO_14230_2 = 1,
+    ISO_14230_3_ON_ISO_15765_2 = 2,
+    ISO_15765_3_ON_ISO_15765_2 = 3,
+    SAE_J2190_ON_ISO_14230_2 = 4,
+    SAE_J2190_ON_ISO_9141 = 5,
+    SAE_J2190_ON_ISO_9141_2 = 6,
+    SAE_J2190_ON_ISO_15765_2 = 7,
+    SAE_J2190_ON_SAE_J1850_VPW = 8,
+    SAE_J2190_ON_SAE_J1850_PWM = 9,
+    ISO_15031_5_ON_ISO_9141_2 = 10,
+    ISO_15031_5_ON_SAE_J1850_VPW = 11,
+    ISO_15031_5_ON_ISO_15765_4 = 12,
+    ISO_15031_5_ON_SAE_J1850_PWM = 13,
+    ISO_15031_5_ON_ISO_14230_4 = 14,
+    ISO_15031_5_ON_SAE_J1939_73 = 15,
+    SAE_J1939_73_ON_SAE_J1939_21 = 16,
+    SAE_J1587_ON_SAE_J1708 = 17,
+    SAE_J2610_ON_SAE_J2610_SCI = 18,
+    ISO_11898_RAW = 19,
+    ISO_OBD_ON_K_LINE = 20,
+    ISO_OBD_ON_SAE_J1850 = 21,
+    ISO_OBD_ON_ISO_15765_4 = 22,
+    ISO_OBD_ON_SAE_J1939_73 = 23,
+    XDE_5024_ON_XDE_5024_UART = 24,
+    KW82_ON_KW_UART = 25,
+    KW81_ON_KW_UART = 26,
+    KW71_ON_KW_UART = 27,
+    KW309_ON_KW_UART = 28,
+    VELBO_92ZK_ON_KW_UART = 29,
+    SUBARUSS_ON_SUBARUSS_UART = 30,
+    UBP_ON_UBP_UART = 31,
+    UART_LOGGER_ON_LOGGER_UART = 32,
+    FIAT_ON_ISO_9141 = 33,
+    FIAT_ON_ISO_9141_ISO4 = 34,
+    DS2_ON_DS2_UART = 35,
+    MSP_EST42_ON_EST42_TP = 36,
+    VELBO_ZK99_AND_ZK99B_ON_92ZK_KW_UART = 37,
+    MSP_ATC_ON_ATC_TP = 38,
+    MSP_JED677_ON_JED677_TP = 39,
+    MSP_MT11_ON_MT11_TP = 40,
+    MSP_AGS_ON_AGS_TP = 41,
+    SDL_ON_SDL_UART = 42,
+    KW1281_ON_KW_UART = 43,
+    PROTOCOL_ID_MAX = 44,
+};
+
+/// Object ids of the bus types.
+enum BusTypeId : UNUM32
+{
+    ISO_11898_2_DWCAN = 1,
+    ISO_11898_3_DWFTCAN = 2,
+    ISO_14230_1_UART = 3,
+    ISO_9141_2_UART = 4,
+    SAE_J1708_UART = 5,
+    SAE_J1850_PWM = 6,
+    SAE_J1850_VPW = 7,
+    SAE_J1939_11_DWCAN = 8,
+    SAE_J2411_SWCAN = 9,
+    SAE_J2610_UART = 10,
+    SAE_J2740_UART = 11,
+    KW_UART = 12,
+    SUBARUSS_UART = 13,
+    UBP_UART = 14,
+    LOGGER_UART = 15,
+    DS2_UART = 16,
+    ISO_11992_1_DWCAN = 17,
+    SDL_UART = 18,
+    BUS_TYPE_ID_MAX = 19,
+};
+
+/// Object ids of the pin types.
+enum PinTypeId : UNUM32
+{
+    PIN_TYPE_HI = 1,
+    PIN_TYPE_LOW = 2,
+    PIN_TYPE_K = 3,
+    PIN_TYPE_L = 4,
+    PIN_TYPE_TX = 5,
+    PIN_TYPE_RX = 6,
+    PIN_TYPE_PLUS = 7,
+    PIN_TYPE_MINUS = 8,
+    PIN_TYPE_SINGLE = 9,
+    PIN_TYPE_ID_MAX = 10,
+};
+
+/// Ids of the end rows of the other tables.
+constexpr UNUM32 PDU_IOCTL_MAX = 19;
+constexpr UNUM32 COM_PARAM_ID_MAX = 244;
+constexpr UNUM32 RSC_ID_MAX = 1117;
+constexpr UNUM32 SIM_RSC_ID_MAX = 10007;
+constexpr UNUM32 MODULE_TYPE_ID_MAX = 25;
+
+/// Channels of the device's bus multiplexer.
+enum MuxController : UNUM32
+{
+    MUX_CTRL_UARTA = 1,
+    MUX_CTRL_UARTB = 2,
+    MUX_CTRL_UARTC = 3,
+    MUX_CTRL_UARTD = 4,
+    MUX_CTRL_UARTE = 5,
+    MUX_CTRL_CANA = 6,
+    MUX_CTRL_CANB = 7,
+    MUX_CTRL_CANC = 8,
+    MUX_CTRL_CAND = 9,
+    MUX_CTRL_CANE = 10,
+    MUX_CTRL_CANF = 11,
+    MUX_CTRL_J1850 = 12,
+    MUX_CTRL_DLC_EXT = 13,
+    MUX_CTRL_1WIRE = 14,
+};
+
+/// Electrical modes of the bus multiplexer.
+enum MuxProtocol : UNUM8
+{
+    MUX_PROT_UNUSED = 0,
+    MUX_PROT_JXUART = 1,
+    MUX_PROT_KWPKLINE = 2,
+    MUX_PROT_KWPKLINE24V = 3,
+    MUX_PROT_TWCAN = 4,
+    MUX_PROT_SWCAN = 5,
+    MUX_PROT_HSSWCAN = 6,
+    MUX_PROT_FTCAN = 7,
+    MUX_PROT_J1850PWM = 8,
+    MUX_PROT_J1850VPW = 9,
+    MUX_PROT_ADC_CHANNEL = 10,
+    MUX_PROT_CCD = 11,
+    MUX_PROT_CHRYSCI1 = 12,
+    MUX_PROT_CHRYSCI2 = 13,
+    MUX_PROT_J1708 = 14,
+    MUX_PROT_VELBO92ZK = 15,
+    MUX_PROT_UBP = 16,
+    MUX_PROT_SUBARUSS = 17,
+    MUX_PROT_LOGGER_UART = 18,
+    MUX_PROT_CHRYSCI2_SINGLE = 19,
+    MUX_PROT_ISO9141_ISO4 = 20,
+    MUX_PROT_ISO11992_CAN = 21,
+    MUX_PROT_NISSAN_DDL1 = 22,
+    MUX_PROT_DRAVON_MT11 = 23,
+    MUX_PROT_CABLE_DETECT = 24,
+    MUX_PROT_SDL = 25,
+    MUX_PROT_NISSAN_DDL1_CLK = 26,
+    MUX_PROT_CHRYSCI_1K_10K = 27,
+    MUX_PROT_CHRYSCI_6K8 = 28,
+    MUX_PROT_J1850_ALL = 29,
+    MUX_PROT_TWCAN_P510 = 30,
+    MUX_PROT_KL_0 = 31,
+    MUX_PROT_KL_1K = 32,
+    MUX_PROT_KL_510 = 33,
+    MUX_PROT_K0_L1k = 34,
+    MUX_PROT_K0_L510 = 35,
+    MUX_PROT_K510_L0 = 36,
+    MUX_PROT_K510_L1K = 37,
+    MUX_PROT_K1K_L0 = 38,
+    MUX_PROT_K1K_L510 = 39,
+    MUX_PROT_KL_6K8 = 40,
+    MUX_PROT_K6K8_L1K5V = 41,
+    MUX_PROT_OSCOPE = 42,
+    MUX_PROT_KL_1K_X = 43,
+    MUX_PROT_KL_510_X = 44,
+    MUX_PROT_KL_6K8_X = 45,
+};
+
+/// Line-driver protocols of the device's UART channels.
+enum LDProtocol : SNUM32
+{
+    LD_KW_ISO14230 = 0,
+    LD_KW_ISO9141 = 1,
+    LD_KW_KW81 = 2,
+    LD_KW_KW82 = 3,
+    LD_KW71 = 4,
+    LD_KW_KW309 = 5,
+    LD_KW_VELBO92ZK = 6,
+    LD_KW_DS2 = 7,
+    LD_KW_FIAT_ISO9141 = 8,
+    LD_KW_FIAT_ISO9141_ISO4 = 9,
+    LD_KW71_DRM_EST42 = 10,
+    LD_KW_DRM_ATC = 11,
+    LD_KW71_DRM_JED677 = 12,
+    LD_KW_DRM_AGS = 13,
+    LD_J1708 = 14,
+    LD_J2740 = 15,
+    LD_SUBARUSS = 16,
+    LD_UBP = 17,
+    LD_SCI = 18,
+    LD_LOGGER = 19,
+    LD_KW_NISSAN_DDL1 = 20,
+    LD_CABLE_DETECT = 21,
+    LD_KW_DRV_MT11 = 22,
+    LD_KW_SDL = 23,
+    LD_KW71_KW1281 = 24,
+    LD_LAST_UART_PROTOCOL = 24,
+    LD_PROT_UNDEF = -1,
+};
+
+} // namespace mdf
