@@ -188,6 +188,9 @@ int CServiceUtilities::GetSerialNumber(std::string& serialNumber)
 
 std::int64_t CServiceUtilities::ComputeDeltaMs(const boost::xtime& start, const boost::xtime& end)
 {
-    const std::int64_t nanoseconds = (end.sec - start.sec) * 1'000'000'000 + (std::int64_t{end.nsec} - start.nsec);
-    return nanoseconds / 1'000'000;
+    // Unsigned, because a time stamp from the wire may hold any value.
+    const auto nanoseconds = [](const boost::xtime& time) {
+        return static_cast<std::uint64_t>(time.sec) * 1'000'000'000 + static_cast<std::uint64_t>(time.nsec);
+    };
+    return static_cast<std::int64_t>(nanoseconds(end) - nanoseconds(start)) / 1'000'000;
 }

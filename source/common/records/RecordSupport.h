@@ -24,6 +24,19 @@ inline auto FlagWord(bool& flag)
     };
 }
 
+/// A character array, whole. The reader terminates it.
+template <std::size_t Size>
+auto FixedText(char (&text)[Size])
+{
+    return [&text](CArchiveBuffer& archive) {
+        if (!Transfer(archive, RawBlock(text)))
+            return false;
+        if (!archive.IsStoring())
+            text[Size - 1] = '\0';
+        return true;
+    };
+}
+
 /// Whether two sequences differ in length or, position by position, by the `!=` of their records. Records have no
 /// `==`, or one that is not its opposite.
 template <typename Sequence>

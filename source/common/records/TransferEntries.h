@@ -99,3 +99,13 @@ auto WithKeys(Map& records, Keep keep)
         });
     };
 }
+
+/// The same for a map in which a record that is read replaces the one of its key.
+template <typename Map>
+auto WithKeys(Map& records)
+{
+    return WithKeys(records, [&records](const auto& key, const auto& record) {
+        records[key] = record;
+        return true;
+    });
+}
