@@ -34,7 +34,6 @@ constexpr UNUM32 ConnectOnUdp = 0x2412;
 constexpr UNUM32 ConnectWrongState = 0x2413;
 constexpr UNUM32 ConnectAttemptsUsed = 0x2415;
 constexpr UNUM32 ConnectWaitFailed = 0x2416;
-constexpr UNUM32 ConnectWaitUnknown = 0x2417;
 constexpr UNUM32 ConnectTimeout = 0x2418;
 constexpr UNUM32 NotInitialised = 0x2420;
 constexpr UNUM32 EmptyFrame = 0x2421;
@@ -145,6 +144,7 @@ private:
     UNUM32 SendDatagram(const unsigned char* data, unsigned int length);
     UNUM32 RecvFrame(CArchiveBuffer& in, unsigned int timeoutMs);
     UNUM32 RecvBlock(unsigned char*& reply, unsigned int& replyLength);
+    UNUM32 RecvLength(UNUM32& length, unsigned int timeoutMs, const RecvCodes& codes);
     UNUM32 Recv(unsigned char* data, unsigned int length, unsigned int timeoutMs, const RecvCodes& codes);
 
     SocketWait Select(short events, unsigned int seconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/ProcessObject.h"
 #include "common/core/Thread.h"
 #include "common/net/Netlink.h"
 #include "common/net/RuntimeNotify.h"
@@ -43,7 +44,6 @@ public:
 
     static CIFMonitor* GetIFMonitor();
 
-    CIFMonitor() = default;
     ~CIFMonitor() override;
 
     UNUM32 Initialize();
@@ -78,17 +78,20 @@ public:
 
 private:
     friend void SignalEvent(unsigned int event);
-    struct Interface;
+    friend class CProcessObject<CIFMonitor>;
+
+    CIFMonitor() = default;
 
     int Run(int argc, char** argv) override;
     bool WaitForChange();
     void HandleChange(UNUM32& savedError);
     void Signal();
+    bool IsStopping();
     void StartThreads();
     void StopThreads();
     UNUM32 EnsureInitialized();
-    UNUM32 FindInterface(const char* failureFormat, const std::function<bool(const Interface&)>& matches,
-                         Interface& found);
+    UNUM32 GetIFText(const char* operation, VCI_IF_TYPE type, int (CIFList::*get)(unsigned int, const char*&) const,
+                     const char*& text);
 
     boost::mutex m_mutexStop;
 

@@ -101,7 +101,7 @@ private:
     enum class State
     {
         Uninitialised,
-        Listening,
+        Listening = 2,
         Accepting,
         Connected,
         AwaitingClose,
@@ -116,16 +116,17 @@ private:
     int Bind(unsigned short port);
     int JoinGroup();
     void LeaveGroup();
+    bool StartThread();
 
     // The receive thread.
     int Run(int argc, char** argv) override;
     void RunTCP();
     void RunUDP();
     int Accept();
-    int AcceptAllowedPeer(CFileDescriptor& connection);
+    bool AdoptConnection(CFileDescriptor connection, const sockaddr_in& remote);
     const Fault* RecvFrame(CArchiveBuffer& in);
     const Fault* HandleRequest(CArchiveBuffer& in, CArchiveBuffer& out);
-    bool HandleDatagram(CArchiveBuffer& in, CArchiveBuffer& out);
+    bool HandleDatagram();
     bool Report(const Fault& fault);
     int RecvFromRemote(char* buffer, unsigned int length);
     int SendReply(CArchiveBuffer& out);
@@ -136,7 +137,7 @@ private:
 
     bool IsAllowed(const sockaddr_in& peer) const;
     bool SetState(State state);
-    IServerEvent* GetSink();
+    IServerEvent* GetSink() const;
     int Fail(int code, const std::string& what) const;
 
     IServerEvent* const m_pSink;
@@ -149,8 +150,8 @@ private:
     std::optional<in_addr_t> m_allowedPeer;
     bool m_bThreadStarted = false;
 
-    /// Held while the sink handles a frame, and for every change of the members below it. The thread closes only the
-    /// connection; whatever is open after it has ended, `Shutdown` closes.
+    /// Held while the sink handles a frame and, once the thread runs, for every change of the five members below.
+    /// The thread closes only the connection; whatever is open after it has ended, `Shutdown` closes.
     boost::mutex m_mutexSocket;
     std::atomic<State> m_state{State::Uninitialised};
     CFileDescriptor m_socket;
@@ -162,7 +163,8 @@ private:
     /// The sink is out of reach while this is set.
     std::atomic<bool> m_bStopping{false};
 
-    /// Bytes read ahead of the current frame, so that a burst of small frames costs one system call.
+    /// Bytes read ahead of the current frame, so that a burst of small frames costs one system call; or the
+    /// current datagram.
     std::vector<char> m_readAhead;
     std::size_t m_uiReadBegin = 0;
     std::size_t m_uiReadEnd = 0;

@@ -8,6 +8,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,7 @@ private:
         UNUM32 packetCount = 0;
         UNUM32 firstPacketMs = 0;
         UNUM32 lastPacketUs = 0;
-        UNUM32 windowBytes = 0;
+        std::uint64_t windowBytes = 0; ///< A fast link passes 4 GiB within one window.
         UNUM32 windowStartMs = 0;
         UNUM32 throughput = 0;
         UNUM32 minGapUs = 0xFFFFFFFF;
