@@ -38,8 +38,8 @@ int DeviceRequest(const CFileDescriptor& node, unsigned long request, unsigned l
 
 /// An `ioctl` with a pointer to `size` bytes, which the driver may read and write.
 /// Host: "ioctl <node> 0x<request> [<bytes in hexadecimal>]"; the bytes of the file "<node>.<request>", where there is
-/// one, are then the driver's answer. In both forms the request has eight digits, and fails while the file
-/// "<node>.<request>.fail" exists.
+/// one, are then the driver's answer. In both forms the request has eight digits, and its result is 0 or the number in
+/// the file "<node>.<request>.result".
 int DeviceRequest(const CFileDescriptor& node, unsigned long request, void* data, std::size_t size);
 
 /// Opens physical memory, for `mmap` at a physical address. On the host it is the sparse file "dev/mem".

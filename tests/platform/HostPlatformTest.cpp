@@ -44,7 +44,7 @@ TEST(HostPlatform, DeviceRequestsAreAnsweredFromFiles)
     EXPECT_FALSE(platform::OpenDeviceNode("/dev/mux", O_RDWR).IsOpen());
     WriteDeviceFile("/dev/mux");
     WriteDeviceFile("/dev/mux.00004501", "\x34\x12");
-    WriteDeviceFile("/dev/mux.00004502.fail");
+    WriteDeviceFile("/dev/mux.00004502.result", "-1");
     const CFileDescriptor node = platform::OpenDeviceNode("/dev/mux", O_RDWR);
 
     std::uint16_t value = 0x00AB;

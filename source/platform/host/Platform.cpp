@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -48,10 +49,11 @@ int RecordRequest(const std::string& nodeFile, unsigned long request, const std:
         return -1;
     }
     Record("ioctl /dev" + nodeFile.substr(nodeFile.rfind('/')) + " 0x" + Hex(request, 8) + ' ' + argument);
-    if (access((nodeFile + '.' + Hex(request, 8) + ".fail").c_str(), F_OK) != 0)
-        return 0;
-    errno = EIO;
-    return -1;
+    int result = 0;
+    std::ifstream(nodeFile + '.' + Hex(request, 8) + ".result") >> result;
+    if (result < 0)
+        errno = EIO;
+    return result;
 }
 
 std::uint32_t GetMonotonicMicroseconds()
@@ -86,10 +88,11 @@ int DeviceRequest(const CFileDescriptor& node, unsigned long request, void* data
         bytes += Hex(static_cast<const unsigned char*>(data)[i], 2);
 
     const std::string nodeFile = GetNodeFile(node);
-    if (RecordRequest(nodeFile, request, '[' + bytes + ']') != 0)
-        return -1;
+    const int result = RecordRequest(nodeFile, request, '[' + bytes + ']');
+    if (result < 0)
+        return result;
     const CFileDescriptor answer(open((nodeFile + '.' + Hex(request, 8)).c_str(), O_RDONLY | O_CLOEXEC));
-    return answer.IsOpen() && read(answer.Get(), data, size) < 0 ? -1 : 0;
+    return answer.IsOpen() && read(answer.Get(), data, size) < 0 ? -1 : result;
 }
 
 CFileDescriptor OpenPhysicalMemory()

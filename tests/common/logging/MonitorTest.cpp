@@ -1,0 +1,128 @@
+#include "common/logging/Monitor.h"
+#include "platform/Platform.h"
+#include "tests/support/DeviceRoot.h"
+
+#include <gmock/gmock.h>
+
+using testing::EndsWith;
+
+namespace
+{
+
+std::string ToColumn(std::string text)
+{
+    text.resize(50, ' ');
+    return text;
+}
+
+class Monitor : public testing::Test
+{
+protected:
+    ~Monitor() override { m_monitor.CloseMonitorOutputFile(); }
+
+    void Open(int format, unsigned long logEntryExit = 0)
+    {
+        m_monitor.OpenMonitorOutputFile(platform::DevicePath("/tmp/trace").c_str(), 1, format, 0, logEntryExit);
+    }
+
+    std::string TraceExit(int format)
+    {
+        Open(format);
+        std::string out;
+        m_monitor.Display_FunctionBegin("Open", out, m_time);
+        m_monitor.Display_DataTypeBegin("an item[2]", out);
+        const unsigned long handle = 0x1F;
+        m_monitor.Display_ptr_hex_long("hMod [U32]", out, &handle);
+        m_monitor.Display_DataTypeEnd("an item[2]", out);
+        m_monitor.Display_FunctionEnd("Open", out);
+        m_monitor.WriteMonitorStrToFile(out);
+        return ReadDeviceFile("/tmp/trace");
+    }
+
+    /// The text that a display shows behind its name.
+    template <typename Display, typename... Values>
+    std::string Shown(Display display, Values... values)
+    {
+        std::string out;
+        (m_monitor.*display)("v", out, values...);
+        return out.substr(50);
+    }
+
+    CMonitor m_monitor;
+    const CMonitorTime m_time{"At 10:00:00.123", 0xFFFFFFFE, 5};
+    const std::string m_strExit = "At 10:00:00.123, Open O:" + std::to_string(getpid()) + " took 7 us ";
+};
+
+TEST_F(Monitor, ExitRecordInEachForm)
+{
+    EXPECT_EQ(TraceExit(1), m_strExit + "\n\n    an item[2]\n" + ToColumn("      *hMod [U32]:") + "$0000001F \n\n\n");
+    EXPECT_EQ(TraceExit(2), "  <FUNCTION_Open>\n    <Time>" + m_strExit + "</Time>\n\n    <anitem_2>\n" +
+                                ToColumn("      <_hMod type=\"U32\">") + "$0000001F \n" + ToColumn("      </_hMod>") +
+                                "\n    </anitem_2>\n  </FUNCTION_Open>\n\n");
+    EXPECT_EQ(TraceExit(4), "<hr><a name=\"_Function\"></a><h2>" + m_strExit + "</h2>\n\n    <tr>anitem_2</tr>\n" +
+                                ToColumn("      <dl compact><dt><b>*hMod_U32:</b></dt>") + "$0000001F \n" +
+                                ToColumn("      <dd>*hMod_U32:</dd></dl>\n") + '\n');
+}
+
+TEST_F(Monitor, EntryRecordsAppearOnlyWhenSwitchedOn)
+{
+    std::string out;
+    Open(0);
+    m_monitor.Display_FunctionBeforeCallBegin("Open", out, m_time);
+    m_monitor.Display_FunctionBeforeCall("Open", out, m_time);
+    EXPECT_EQ(out + m_monitor.GetIndent() + ReadDeviceFile("/tmp/trace"), "");
+
+    Open(0, 1);
+    CMonitorTime time;
+    time.StartTimer();
+    m_monitor.Display_FunctionBeforeCall("Open", out, time);
+    EXPECT_THAT(ReadDeviceFile("/tmp/trace"), testing::MatchesRegex("\nAt ..:..:..\\.[0-9]{3}, Open I:-?[0-9]+\n"));
+    m_monitor.Display_FunctionBeforeCallBegin("Open", out, m_time);
+    EXPECT_EQ(out, "At 10:00:00.123, Open I:" + std::to_string(getpid()) + " \n");
+    EXPECT_STREQ(m_monitor.GetIndent(), "  ");
+}
+
+TEST_F(Monitor, ValuesAreCutAndNullsNamed)
+{
+    Open(0);
+    const std::string text(200, 'x');
+    const unsigned char bytes[2000] = {0xAB};
+    const std::string zeros = "00 00 00 00    ";
+
+    EXPECT_EQ(Shown(&CMonitor::Display_String, text.c_str()), text.substr(0, 150) + '\n');
+    EXPECT_EQ(Shown(&CMonitor::Display_Quoted, text.c_str()), '"' + text.substr(0, 148) + "\"\n");
+    EXPECT_EQ(Shown(&CMonitor::Display_Quoted, "\xA5"), "\"\xA5\"\n");
+    EXPECT_EQ(Shown(&CMonitor::Display_Quoted, "\xA6"), "Uninitialized String\n");
+    EXPECT_EQ(Shown(&CMonitor::Display_signed_long, -2), "-2 \n");
+    EXPECT_EQ(Shown(&CMonitor::Display_unsigned_long, ~0UL), "4294967295 \n");
+    EXPECT_EQ(Shown(&CMonitor::Display_char, '\0'), "\n");
+    EXPECT_EQ(Shown(&CMonitor::Display_ptr_bool, nullptr), "Invalid bool Pointer.\n");
+    EXPECT_EQ(Shown(&CMonitor::Display_BYTEs, bytes, 17),
+              "AB 00 00 00    " + zeros + zeros + zeros + '\n' + std::string(65, ' ') + "00 \n");
+    EXPECT_EQ(Shown(&CMonitor::Display_BYTEs, bytes, 2000), Shown(&CMonitor::Display_BYTEs, bytes, 64));
+}
+
+TEST_F(Monitor, OverLongPathsAndNamesOverrunNothing)
+{
+    const std::string name(600, 'n');
+    std::string out;
+    m_monitor.OpenMonitorOutputFile(platform::DevicePath(std::string(500, '/') + "trace").c_str(), 1, 2, 0, 0);
+    m_monitor.Display_String("v", out, "no file");
+    EXPECT_EQ(out, "");
+
+    Open(2);
+    m_monitor.Display_String(name.c_str(), out, nullptr);
+    EXPECT_THAT(out, EndsWith(">NULL\n  </" + name + ">\n"));
+    EXPECT_EQ(m_monitor.GetPointerLabel(name.c_str()), '_' + name.substr(0, 498));
+}
+
+TEST(MonitorWithoutRegisters, TimesStayZero)
+{
+    MakeDeviceDirectory("/dev/mem");
+    const CMonitor monitor;
+    CMonitorTime time;
+    time.EndTimer();
+    EXPECT_EQ(time.m_uiEnd, 0U);
+}
+
+} // namespace
