@@ -1,0 +1,78 @@
+#include "common/records/LogFileRecords.h"
+
+#include "platform/Platform.h"
+#include "tests/common/records/RecordRows.h"
+#include "tests/support/DeviceRoot.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace
+{
+
+CLogFile_Recv LogFile(const std::string& name, const std::string& contents)
+{
+    CLogFile_Recv file;
+    file.m_strName = name;
+    file.m_data.assign(contents.begin(), contents.end());
+    return file;
+}
+
+TEST(LogFileRecords, MatchTheirBytesAndRefuseANameTwice)
+{
+    const auto names = [](CLogFile_Send& request) {
+        EXPECT_EQ(request.Add("b"), 0);
+        EXPECT_EQ(request.Add("B"), 0);
+        EXPECT_EQ(request.Add("b"), -1);
+    };
+    const auto files = [](CLogFiles_Recv& reply) {
+        EXPECT_EQ(reply.Store(LogFile("b", "xy")), 0);
+        EXPECT_EQ(reply.Store(LogFile("a", "")), 0);
+        EXPECT_EQ(reply.Store(LogFile("b", "other")), -1);
+    };
+    ExpectWireCases({
+        WireCase<CLogFile_Send>(names, "#2215 #1 [2] [1] 'b' [1] 'B'"),
+        WireCase<CLogFiles_Recv>(files, "#2217 #0 #1 [2] [1] 'a' #2216 #0 #1 [1] 'a' [0] "
+                                        "[1] 'b' #2216 #0 #1 [1] 'b' [2] 'xy'"),
+        WireCase<CLogFiles_Recv>([](auto& reply) { reply.m_files["key"] = LogFile("n", ""); },
+                                 "#2217 #0 #1 [1] [3] 'key' #2216 #0 #1 [1] 'n' [0]"),
+    });
+    ExpectReadWhole<CLogFiles_Recv>({"#2217 #-3 #0", "#2217 #0 #1 [1] [0] #2216 #0 #0"});
+}
+
+TEST(LogFileRecords, AFileIsLoadedAndSavedWholeOrNotAtAll)
+{
+    const std::string contents("a\0b", 3);
+    CLogFile_Recv file;
+    ASSERT_EQ(file.Load(WriteDeviceFile("/tmp/source", contents), "name"), 0);
+    EXPECT_EQ(file.m_strName, "name");
+    EXPECT_EQ(file.Save(platform::DevicePath("/tmp/copy")), 0);
+    EXPECT_EQ(ReadDeviceFile("/tmp/copy"), contents);
+    EXPECT_EQ(file.Save(platform::DevicePath("/absent/copy")), -1);
+
+    EXPECT_EQ(file.Load(platform::DevicePath("/tmp"), "directory"), -1);
+    EXPECT_EQ(file.Load(platform::DevicePath("/tmp/absent"), "absent"), -1);
+    EXPECT_EQ(file.m_strName, "");
+    EXPECT_EQ(file.Save(platform::DevicePath("/tmp/empty")), -1);
+    EXPECT_FALSE(DeviceFileExists("/tmp/empty"));
+}
+
+TEST(LogFileRecords, AShortWriteLeavesNoFile)
+{
+    const std::string path = platform::DevicePath("/tmp/partial");
+    rlimit usual{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &usual), 0);
+    const rlimit twoBytes{2, usual.rlim_max};
+    const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
+
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &twoBytes), 0);
+    const int result = LogFile("n", "longer").Save(path);
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, usualHandler);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(DeviceFileExists("/tmp/partial"));
+}
+
+} // namespace
