@@ -120,7 +120,6 @@ private:
     bool HasSafeNames() const;
     int SaveFiles();
     int ChooseTarget(Target& target) const;
-    int RenewJobDirectory(const Target& target) const;
     int Install(const Target& target);
     bool InstallBinaryFile(const std::string& name, const Target& target) const;
     int RunScripts(const char* resultFormat);
