@@ -70,7 +70,7 @@ public:
 /// An IPv4 TCP, UDP or multicast endpoint that sends frames and, over TCP, reads the reply.
 ///
 /// Any thread may call it once it is initialised; sends and exchanges run one at a time. Results are 0 or a
-/// `ClientSocketError`. No call raises SIGPIPE or is disturbed by the host's signals.
+/// `ClientSocketError`. No call raises SIGPIPE or is disturbed by the host's signals. Destroying it closes at once.
 class CClientSocket
 {
 public:

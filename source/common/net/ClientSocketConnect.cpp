@@ -73,6 +73,8 @@ UNUM32 CClientSocket::ConfigureSocket(int socketType)
 {
     const int socket = m_socket.Get();
     m_remote = MakeSocketAddress(m_strRemoteAddr, m_uiPort);
+    if (m_strRemoteAddr.empty()) // Names no peer, whereas "any address" would reach this machine.
+        m_remote.sin_addr.s_addr = INADDR_NONE;
 
     if (socketType == CIFTypes::TCP_SOCKET)
     {

@@ -1,0 +1,252 @@
+#include "common/net/NetLogMgr.h"
+
+#include "common/net/NetworkAppender.h"
+#include "platform/Platform.h"
+#include "tests/common/net/RawSocket.h"
+#include "tests/support/Resources.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+using testing::ElementsAre;
+using testing::MatchesRegex;
+
+namespace
+{
+const std::string Header = "Seq Num\tLocal ts\tTask ID\tRem ts\tType\tSource\tMessage\n";
+
+CLogEvent Event(const std::string& message)
+{
+    return CLogEvent(message.c_str(), "logger", CVCILogger::VCILOG_ERROR);
+}
+
+int Open(CNetworkAppender& appender, bool isSession = true, unsigned short port = CNetLogMgr::RequestPort)
+{
+    return appender.Initialize(nullptr, Loopback, port, isSession, true);
+}
+
+class NetworkLog : public testing::Test
+{
+protected:
+    NetworkLog()
+    {
+        const std::string directory = platform::DevicePath("/tmp/net-log");
+        std::filesystem::create_directory(directory);
+        std::filesystem::current_path(directory);
+    }
+
+    ~NetworkLog() override
+    {
+        StopLogManager();
+        CVCILogger::Shutdown();
+    }
+
+    static std::vector<std::string> Files()
+    {
+        std::vector<std::string> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+            if (entry.is_regular_file())
+                paths.push_back(entry.path());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ostringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    }
+
+    /// Sends the frames of a request that the service must not answer.
+    static void ExpectUnanswered(const std::string& request)
+    {
+        const CRawSocket client = CRawSocket::Connected(CNetLogMgr::RequestPort);
+        client.Send("#" + std::to_string(WireBytes(request).size() + 4) + " " + request);
+        shutdown(client.Get(), SHUT_WR);
+        EXPECT_EQ(client.Recv(1), Bytes{}) << request;
+    }
+};
+
+class CFailureWatch : public INetLogMgr
+{
+public:
+    int OnErrorDetected(unsigned int sessionId, unsigned int error) override
+    {
+        m_report.set_value({sessionId, static_cast<int>(error)});
+        return 0;
+    }
+
+    std::promise<std::pair<unsigned int, int>> m_report;
+};
+
+/// Writes the message alone and remembers it.
+class CRecordingLayout : public CLayout
+{
+public:
+    explicit CRecordingLayout(std::vector<std::string>& messages) : m_messages(messages) {}
+
+    void Format(const CLogEvent& event, char* line) override
+    {
+        m_messages.emplace_back(std::strcpy(line, event.m_szMessage));
+    }
+
+private:
+    std::vector<std::string>& m_messages;
+};
+} // namespace
+
+TEST_F(NetworkLog, EachSessionGetsItsPortAndFileUntilItIsTerminated)
+{
+    const CResourceCheck resources;
+    ASSERT_EQ(StartLogManager(), 0);
+    {
+        CNetworkAppender module("module", false);
+        CNetworkAppender system("client-system", false);
+        ASSERT_EQ(Open(module), 0);
+        EXPECT_EQ(StartLogManager(), ServerSocketError::BindFailed);
+        ASSERT_EQ(Open(system, false), 0);
+        EXPECT_EQ(module.GetPortNumber(), 22136);
+        EXPECT_EQ(system.GetPortNumber(), 22137);
+        EXPECT_EQ(system.GetSessionId(), 1u);
+
+        const std::string date = "/[0-9]{4}-[0-9]{2}-[0-9]{2}/";
+        const std::string time = "[1-9]?[0-9]-[1-9]?[0-9]-[1-9]?[0-9].txt";
+        const std::vector<std::string> files = Files();
+        ASSERT_THAT(files, ElementsAre(MatchesRegex("./127.0.0.1/session" + date + "module..0.." + time),
+                                       MatchesRegex("./127.0.0.1/system" + date + "client-system..1.." + time)));
+
+        // The file is buffered, so it shows nothing until enough has come.
+        EXPECT_TRUE(WaitUntil([&] {
+            module.DoAppend(Event(std::string(150, 'x')));
+            return !Read(files[0]).empty();
+        }));
+        EXPECT_EQ(module.TerminateSession(0), 0);
+        EXPECT_THAT(Read(files[0]), MatchesRegex(Header + "0\t[0-9]+\\.[0-9]{6}\t[^\n]*\tERROR\tlogger\tx+\n1\t.*x\n"));
+        CRawSocket::Bound(SOCK_DGRAM, 22136); // free again
+
+        StopLogManager();
+        EXPECT_EQ(Read(files[1]), Header);
+    }
+    EXPECT_TRUE(resources.NothingLeft());
+
+    ASSERT_EQ(StartLogManager(), 0);
+    CNetworkAppender again("again", false);
+    ASSERT_EQ(Open(again), 0);
+    EXPECT_EQ(again.GetPortNumber(), 22136);
+}
+
+TEST_F(NetworkLog, BadRequestsAndFailedSetUpsGetNoReply)
+{
+    ASSERT_EQ(StartLogManager(), 0);
+    for (const char* request : {"01 02", "#2051", "#2047 01", "#2049 #0"})
+        ExpectUnanswered(request);
+
+    ExpectUnanswered("#2047 01 [4] '../x'");
+    ExpectUnanswered("#2047 01 [60] 61*60");
+    EXPECT_THAT(Files(), ElementsAre());
+    std::ofstream("127.0.0.1") << "in the way of the directory";
+    ExpectUnanswered("#2047 01 [1] 'x'");
+    std::filesystem::remove("127.0.0.1");
+
+    CNetworkAppender appender("good", false);
+    ASSERT_EQ(Open(appender), 0);
+    EXPECT_EQ(appender.GetSessionId(), 3u);
+    EXPECT_EQ(appender.GetPortNumber(), 22139);
+}
+
+TEST_F(NetworkLog, SessionWhoseFileCannotBeOpenedFails)
+{
+    // A directory under every name that the file can get in the next minute.
+    for (std::time_t now = std::time(nullptr), moment = now; moment < now + 60; ++moment)
+    {
+        char path[100];
+        std::strftime(path, sizeof path, "10.0.0.1/system/%F/x..0..%-H-%-M-%-S.txt", std::localtime(&moment));
+        std::filesystem::create_directories(path);
+    }
+
+    const CResourceCheck resources;
+    CFailureWatch manager;
+    CLogSession session(&manager);
+    session.SetPortNumber(22136);
+    EXPECT_EQ(session.Initialize("10.0.0.1", "x", false), -1);
+    EXPECT_TRUE(resources.NothingLeft());
+}
+
+TEST_F(NetworkLog, ForeignDatagramEndsASessionsReceptionAndKeepsItsLines)
+{
+    CFailureWatch manager;
+    {
+        CLogSession session(&manager);
+        session.SetPortNumber(22136);
+        session.SetSessionId(5);
+        ASSERT_EQ(session.Initialize("10.0.0.1", "x", true), 0);
+        EXPECT_EQ(session.Initialize("10.0.0.1", "x", true), -1);
+
+        const CRawSocket client = CRawSocket::Connected(22136, SOCK_DGRAM);
+        for (const char* datagram : {"#19 #2051 #7 [3] 'one'", "#8 #2047", "#19 #2051 #8 [3] 'two'"})
+            client.Send(datagram);
+        EXPECT_EQ(manager.m_report.get_future().get(), std::pair(5u, CServerSocket::iCONNECTION_LOST));
+    }
+    EXPECT_THAT(Read(Files().at(0)), MatchesRegex(Header + "7\t[0-9]+\\.[0-9]{6}\tone"));
+}
+
+TEST_F(NetworkLog, OnlyALostSessionIsRemoved)
+{
+    CNetLogMgr manager;
+    ASSERT_EQ(manager.Initialize(30000), 0);
+    CNetworkAppender appender("x", false);
+    ASSERT_EQ(Open(appender), 0);
+
+    EXPECT_EQ(manager.RetrieveLogSession(0)->OnErrorDetected(CServerSocket::iCONNECTION_LOST), 0);
+    EXPECT_EQ(manager.OnErrorDetected(0, CNetLogMgr::SessionLost), 1);
+    EXPECT_EQ(manager.RetrieveLogSession(0), nullptr);
+    EXPECT_TRUE(WaitUntil([] { return Read(Files().at(0)) == Header; }));
+}
+
+TEST(NetworkAppender, FailedRequestLeavesNoSocket)
+{
+    const CRawSocket listener = CRawSocket::Bound();
+    const CResourceCheck resources;
+    CNetworkAppender appender("ab", false);
+    EXPECT_EQ(Open(appender), 0x2434);
+
+    for (const auto& [reply, result] : {std::pair{"#20 #2048 #66 #1 #2", 66}, {"#12 #2050 #0", -1}})
+    {
+        const auto service = std::async(std::launch::async, [&, bytes = reply] {
+            const CRawSocket peer = listener.Accept();
+            EXPECT_EQ(peer.Recv(15), WireBytes("#15 #2047 01 [2] 'ab'"));
+            peer.Send(bytes);
+        });
+        EXPECT_EQ(Open(appender, true, listener.Port()), result);
+    }
+    EXPECT_EQ(appender.NetworkCommit(Event("x")), -1);
+    EXPECT_EQ(appender.TerminateSession(0), -1);
+    EXPECT_TRUE(resources.NothingLeft());
+}
+
+TEST(NetworkAppender, BufferedAppenderSendsTheNewestEventsWhenItEnds)
+{
+    const CRawSocket service = CRawSocket::Bound(SOCK_DGRAM);
+    std::vector<std::string> sent;
+    {
+        CNetworkAppender appender("x", true);
+        appender.SetLayout(new CRecordingLayout(sent));
+        ASSERT_EQ(appender.Initialize(nullptr, Loopback, service.Port(), false, false), 0);
+        for (UNUM32 index = 0; index <= CNetworkAppender::MAX_LOG_EVENT_COUNT; ++index)
+            appender.DoAppend(Event(std::to_string(index)));
+        EXPECT_TRUE(sent.empty());
+    }
+
+    EXPECT_EQ(service.Recv(100), WireBytes("#17 #2051 #0 [1] '1'"));
+    EXPECT_EQ(service.Recv(100), WireBytes("#17 #2051 #1 [1] '2'"));
+    EXPECT_EQ(sent.size(), 40000u);
+    EXPECT_EQ(sent.back(), "40000");
+}
