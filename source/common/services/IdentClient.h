@@ -17,6 +17,7 @@
 #include <atomic>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 /// The VCIs that this library knows, by serial number: the one device it runs on, reached at "127.0.0.1".
@@ -122,9 +123,13 @@ protected:
 private:
     UNUM32 AddLocalVCI();
     bool IsOffered(const CVCIStatus& status, bool showAll) const;
+    /// Takes the wireless interface out of a status when it is in use but cannot be reached, and tells whether it did.
     bool DropUnreachableWireless(CVCIStatus& status);
 
+    /// The socket's error or the reply's result; nothing without a connection or when a record cannot be transferred.
+    std::optional<UNUM32> TryExchange(CSerialize& request, CResponse& reply, unsigned int timeoutMs);
     UNUM32 Exchange(CSerialize& request, CResponse& reply, unsigned int timeoutMs = 0);
+    void CloseSockets(bool abort);
 
     void CompleteWirelessAddress(CVCIStatus& status);
     void Classify(CVCIStatus& status, UNUM32 supportedVersion) const;
@@ -136,7 +141,10 @@ private:
     class CIdentEvent;
     class CIdentError;
     void Queue(std::unique_ptr<CIdentBase> notice);
+    std::unique_ptr<CIdentBase> TakeNotice();
     void Deliver(const CIdentBase& notice);
+    void DeliverEvent(const CIdentEvent& notice);
+    void DeliverError(const CIdentError& notice);
     void NotifyPduManager(VCI_EVENT_TYPE type);
     void NotifyRuntime(UNUM32 event, UNUM32 subEvent);
     void StopNotifying();
