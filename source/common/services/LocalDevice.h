@@ -13,4 +13,4 @@ int ReadLocalDeviceProperties(CArgList& properties);
 /// file log under `logIdentity`, points the VCI time at the device's counter and logs "Starting".
 /// Returns that version, which is the one the library supports, or 0 when the device did not name one. No failure
 /// keeps the library from loading.
-UNUM32 StartUpLibrary(const char* logIdentity) noexcept;
+UNUM32 StartUpLibrary(const char* logIdentity);

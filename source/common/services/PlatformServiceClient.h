@@ -1,17 +1,16 @@
 #pragma once
 
 #include "common/core/ArchiveBuffer.h"
+#include "common/core/Locks.h"
 #include "common/net/ClientSocket.h"
 #include "qorn/Types.h"
 #include "qorn/VCITypes.h"
-
-#include <boost/thread/mutex.hpp>
-#include <boost/thread/recursive_mutex.hpp>
 
 #include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CResponse;
 class CSerialize;
@@ -34,7 +33,7 @@ constexpr int CommunicationLost = 0x5000200E;
 } // namespace ServiceError
 
 /// Makes the clients call the service singletons of this process in place of the device. Only a host program sets it.
-extern "C" QORN_EXPORT bool g_bCombinedClientServer;
+QORN_EXPORT extern bool g_bCombinedClientServer;
 
 /// What all clients of the device's services share: addresses, cipher, one connection and the exchange on it.
 ///
@@ -89,7 +88,6 @@ public:
 
     int OnErrorDetected(int error) override;
 
-protected:
     /// One exchange on the prepared connection.
     template <typename TRequest>
     int Exchange(TRequest& request, CResponse& response, unsigned int timeoutMs = ComputedTimeout)
@@ -107,6 +105,18 @@ protected:
             port, [&](int prepared) { return prepared != 0 ? prepared : Exchange(request, response, timeoutMs); });
     }
 
+    /// A `Request` whose reply brings one field, which replaces `value` on success.
+    template <typename TRequest, typename TReply, typename TValue>
+    int Fetch(unsigned int port, TRequest& request, TValue TReply::*field, TValue& value,
+              unsigned int timeoutMs = ComputedTimeout)
+    {
+        TReply reply;
+        const int result = Request(port, request, reply, timeoutMs);
+        if (result == 0)
+            value = std::move(reply.*field);
+        return result;
+    }
+
     /// Prepares a connection, hands `use` the result of that, closes the connection and returns what `use` returned.
     template <typename TUse>
     int WithConnection(unsigned int port, TUse use)
@@ -116,11 +126,12 @@ protected:
             ~Closer() { client.Uninitialize(); }
             CPlatformServiceClient& client;
         };
-        const boost::lock_guard<boost::recursive_mutex> lock(m_mutexRequest);
+        const CRecursiveLock lock(m_mutexRequest);
         const Closer closer{*this};
         return use(Initialize(port, false));
     }
 
+protected:
     /// With `force`, the peer gets no time to close its side.
     int CloseConnection(bool force);
 
@@ -137,7 +148,7 @@ private:
     int SendRecv(CArchiveBuffer& out, CArchiveBuffer& in, CSerialize& request, CResponse& response,
                  unsigned int timeoutMs, const ExchangeTexts& texts);
     UNUM32 SendRecvWhenListening(CArchiveBuffer& out, CArchiveBuffer& in, unsigned int timeoutMs,
-                                 const ExchangeTexts& texts);
+                                 const ExchangeTexts& texts, const char* remote);
     void SetSocket(std::unique_ptr<CClientSocket> socket);
 
     /// Guards the two members below it, and is never held across a wait. Taken after `m_mutexRequest`.

@@ -27,6 +27,9 @@ public:
     int UninstallApp(unsigned int parameter, std::string& name, unsigned int timeoutMs);
 
 private:
+    template <typename TBody>
+    int Perform(const char* operation, TBody body, const char* leaving = "CReproServiceClient::%s [%s] Leaving");
+
     boost::recursive_mutex m_mutexClient;
     UNUM32 m_uiReproProcessId = 0;
 };
