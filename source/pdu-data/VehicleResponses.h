@@ -6,6 +6,8 @@
 #include "pdu-data/PDUResultItem.h"
 #include "pdu-data/VehicleRecord.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 /// What the records of a single event share. Writing borrows the item; reading allocates it.
@@ -105,6 +107,13 @@ public:
     /// Null beyond the count, and after a failed read for the items that were not reached.
     /// An item's type is always that of its class.
     CPDUEventItem* GetItem(UNUM32 index) const { return index < m_items.size() ? m_items[index] : nullptr; }
+
+    /// Hands an item over; its place is null from then on.
+    std::unique_ptr<CPDUEventItem> TakeItem(UNUM32 index)
+    {
+        return std::unique_ptr<CPDUEventItem>(index < m_items.size() ? std::exchange(m_items[index], nullptr)
+                                                                     : nullptr);
+    }
 
     UNUM32 m_hCLL = 0;
 
