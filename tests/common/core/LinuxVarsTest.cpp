@@ -1,0 +1,129 @@
+#include "common/core/ServiceUtilities.h"
+#include "common/services/VCIService.h"
+#include "platform/Platform.h"
+#include "tests/support/DeviceRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class LinuxVars : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallTool("/usr/local/bin/linuxvars_read", "printf 'AB1=1\\nAB2=2\\nC=3\\n'");
+        InstallTool("/usr/local/bin/linuxvars_write");
+        InstallTool("/usr/local/bin/linuxvars_erase");
+    }
+
+    void TearDown() override
+    {
+        CServiceUtilities::m_bHULP = false;
+        CVCIService::m_uiStartType = 0;
+    }
+
+    /// The tool records its arguments, each in brackets, and then runs `body`.
+    static void InstallTool(const std::string& path, const std::string& body = {})
+    {
+        WriteDeviceScript(path, "{ printf " + path.substr(path.rfind('_') + 1) + "; printf '[%s]' \"$@\"; echo; } >> " +
+                                    platform::DevicePath("/tmp/runs") + '\n' + body);
+    }
+
+    static std::string ToolRuns() { return ReadDeviceFile("/tmp/runs"); }
+
+    /// The value, or the result in parentheses.
+    std::string Read(const std::string& name)
+    {
+        std::string value = "stale";
+        const int result = m_utilities.ReadLinuxVars(name, value);
+        return result == 0 ? value : value + '(' + std::to_string(result) + ')';
+    }
+
+    const std::string NotFound = '(' + std::to_string(0x1234) + ')';
+    CServiceUtilities& m_utilities = *CServiceUtilities::GetServiceUtilities();
+};
+} // namespace
+
+TEST_F(LinuxVars, ExistingFileIsReadUpToAnEmptyLine)
+{
+    WriteDeviceFile("/tmp/linuxvars.txt", "A=1\nB=x=y\nC\n\nD=4\n");
+    EXPECT_EQ(Read("A"), "1");
+    EXPECT_EQ(Read("B"), "x=y");
+    EXPECT_EQ(Read("C"), "C");
+    EXPECT_EQ(Read("D"), NotFound);
+    EXPECT_EQ(ToolRuns(), "");
+}
+
+TEST_F(LinuxVars, DeviceWithoutVariablesIsAFailure)
+{
+    InstallTool("/usr/local/bin/linuxvars_read");
+    EXPECT_EQ(Read("A"), "(-1)");
+}
+
+TEST_F(LinuxVars, ReadToolIsAskedUntilItSucceeds)
+{
+    InstallTool("/usr/local/bin/linuxvars_read", "echo A=partial; exit 1");
+    EXPECT_EQ(Read("A"), '(' + std::to_string(0x7011) + ')');
+
+    InstallTool("/usr/local/bin/linuxvars_read", "printf A=12");
+    EXPECT_EQ(Read("A"), "12");
+    EXPECT_EQ(Read("B"), NotFound);
+    EXPECT_EQ(ToolRuns(), "read[-q]\nread[-q]\n");
+}
+
+TEST_F(LinuxVars, ReplacementToolNeedsAStartType)
+{
+    InstallTool("/tmp/linuxvars_write", "exit 1");
+    EXPECT_EQ(m_utilities.WriteLinuxVars("C", "4"), 0);
+    CVCIService::m_uiStartType = 1;
+    EXPECT_EQ(m_utilities.WriteLinuxVars("C", "5"), -1);
+}
+
+TEST_F(LinuxVars, WriteBypassesTheShellAndKeepsTheOtherVariables)
+{
+    EXPECT_EQ(m_utilities.WriteLinuxVars("C", "a b; $(exit 1)"), 0);
+    EXPECT_EQ(ToolRuns(), "read[-q]\nwrite[-q][C][a b; $(exit 1)]\n");
+    EXPECT_EQ(Read("C"), "a b; $(exit 1)");
+    EXPECT_EQ(Read("AB1"), "1");
+}
+
+TEST_F(LinuxVars, FailedWriteLeavesTheCacheAlone)
+{
+    EXPECT_EQ(m_utilities.WriteLinuxVars("C", ""), -1);
+    InstallTool("/usr/local/bin/linuxvars_write", "exit 1");
+    EXPECT_EQ(m_utilities.WriteLinuxVars("C", "4"), -1);
+    EXPECT_EQ(Read("C"), "3");
+}
+
+TEST_F(LinuxVars, FileModeStoresAllVariables)
+{
+    CServiceUtilities::m_bHULP = true;
+    EXPECT_EQ(m_utilities.WriteLinuxVars("B", "new"), 0);
+    EXPECT_EQ(ReadDeviceFile("/usr/local/bin/linuxvars.hulp"), "AB1=1\nAB2=2\nB=new\nC=3\n");
+    EXPECT_EQ(ToolRuns(), "read[-q]\n");
+
+    // The copy fails without its directory.
+    ASSERT_EQ(std::rename(platform::DevicePath("/usr/local/bin").c_str(), platform::DevicePath("/moved").c_str()), 0);
+    EXPECT_EQ(m_utilities.WriteLinuxVars("B", "lost"), -1);
+}
+
+TEST_F(LinuxVars, ClearByPrefixErasesEachMatchOnceTheCacheIsFilled)
+{
+    EXPECT_EQ(m_utilities.ClearLinuxVars("AB", true), 0);
+    EXPECT_EQ(Read("AB1"), "1");
+
+    EXPECT_EQ(m_utilities.ClearLinuxVars("AB", true), 0);
+    EXPECT_EQ(ToolRuns(), "read[-q]\nerase[-q][AB1]\nerase[-q][AB2]\nerase[-q][AB]\n");
+    EXPECT_EQ(Read("AB2"), NotFound);
+    EXPECT_EQ(Read("C"), "3");
+}
+
+TEST_F(LinuxVars, ClearByListErasesWholeNamesInOneRun)
+{
+    ASSERT_EQ(Read("C"), "3");
+    EXPECT_EQ(m_utilities.ClearLinuxVars("AB  C", false), 0);
+    EXPECT_EQ(ToolRuns(), "read[-q]\nerase[-q][AB][C]\n");
+    EXPECT_EQ(Read("AB1"), "1");
+    EXPECT_EQ(Read("C"), NotFound);
+}
