@@ -4,6 +4,7 @@
 #include "common/net/SocketTime.h"
 #include "tests/common/net/OwnNetwork.h"
 #include "tests/common/net/RawSocket.h"
+#include "tests/support/Project.h"
 #include "tests/support/Resources.h"
 
 #include <gmock/gmock.h>
@@ -292,6 +293,8 @@ TEST_F(ServerSocket, DatagramsReachTheSinkWithoutTheirLengthWordUntilOneIsRefuse
 
 TEST_F(ServerSocket, MulticastFromAClientSocketArrives)
 {
+    if (IsEmulated)
+        GTEST_SKIP() << "the emulator does not know IP_MULTICAST_IF";
     m_server.SetLocalAddr(Loopback);
     Start(true, CIFTypes::MULTICAST_SOCKET);
     CClientSocket client(false);
