@@ -240,7 +240,7 @@ typedef struct QUV_RT_PENDANT_DISP
     UNUM32 uiSegE;
     UNUM32 uiSegF;
     UNUM32 uiSegG;
-    UNUM32 uiSegDP;
+    UNUM32 uiSegDecPoint;
 } QUV_RT_PENDANT_DISP;
 
 typedef struct QUV_RT_PENDANT_LED
