@@ -2,7 +2,8 @@
 
 #include "common/core/ProcessObject.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -14,7 +15,9 @@ constexpr UNUM8 NoMuxProtocol = 0xFF;
 /// The compiled tables contradict one another. Stops the process in every kind of build.
 [[noreturn]] void StopOnBrokenTables(unsigned line)
 {
-    __assert_fail("false", "source/api-layer/MDFReaderBase", line, "CMDFReaderBase::CMDFReaderBase()");
+    std::fprintf(stderr, "%s:%u: %s: Assertion `false' failed.\n", "source/api-layer/MDFReaderBase", line,
+                 "CMDFReaderBase::CMDFReaderBase()");
+    std::abort();
 }
 
 template <typename Record, typename Names, typename Ids>
