@@ -2,9 +2,9 @@
  *
  * Every function returns STATUS_NOERROR or one of the ERR_ codes; PassThruGetLastError describes the last one.
  *
- * Threads: one thread may read a channel while another writes to it, and channels are independent of one another.
- * PassThruOpen and PassThruClose must not run beside any other call, nor PassThruDisconnect or the setting of
- * J1962_PINS beside another call on the same channel.
+ * Threads: channels are independent of one another. On one channel, reads and writes may run beside each other and
+ * beside one other call, unless that is PassThruDisconnect or sets J1962_PINS. PassThruOpen and PassThruClose must
+ * not run beside any other call.
  *
  * Blocking: a call that needs the device waits for its answer, normally one exchange over the loopback interface.
  * Longer waits are named with each function.
@@ -287,7 +287,7 @@ QORN_EXPORT J2534_LONG PassThruDisconnect(J2534_ULONG ChannelID);
 QORN_EXPORT J2534_LONG PassThruReadMsgs(J2534_ULONG ChannelID, PASSTHRU_MSG* pMsg, J2534_ULONG* pNumMsgs,
                                         J2534_ULONG Timeout);
 
-/* Sends *pNumMsgs messages in order and sets *pNumMsgs to the number handed to the device, also on failure.
+/* Sends *pNumMsgs messages in order and sets *pNumMsgs to the number handed to the device, also when one fails.
  * With Timeout 0 it returns once the device has queued them. Otherwise it blocks until the device confirms that they
  * were sent, and only then returns STATUS_NOERROR. On JX_UART_PS a missing checksum is appended in pMsg itself.
  * ERR_TIMEOUT: no confirmation came within Timeout ms. CAN frames, J1850 PWM messages and ISO 15765 single frames are

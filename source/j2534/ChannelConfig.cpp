@@ -1,0 +1,115 @@
+// GET_CONFIG and SET_CONFIG.
+#include "j2534/Channel.h"
+
+#include "j2534/Override.h"
+#include "j2534/Protocols.h"
+
+#include <optional>
+
+J2534_LONG CJ2534Channel::GetJ2534ParameterValue(UNUM32 parameterId, UNUM32* pValue) const
+{
+    if (!m_pParameterList)
+        return ERR_NOT_SUPPORTED;
+    return m_pParameterList->GetJ2534ParameterValue(parameterId, pValue);
+}
+
+bool CJ2534Channel::IsMixedFormat() const
+{
+    UNUM32 format = 0;
+    return GetJ2534ParameterValue(CAN_MIXED_FORMAT, &format) == STATUS_NOERROR && format != 0;
+}
+
+J2534_LONG CJ2534Channel::PassThruIoctl_GET_CONFIG(void* pInput)
+{
+    CJ2534Operation op("CJ2534Channel::PassThruIoctl_GET_CONFIG()");
+    if (m_ulJ1962Pins == 0)
+        return op.Fail(ERR_PIN_INVALID, 0x02180001, "Error getting J1962 Pins value to use.");
+    const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
+    if (pList == nullptr)
+        return op.Fail(ERR_NULL_PARAMETER, 0x02180002, "NULL Input pointer.");
+    if (pList->NumOfParams != 0 && pList->ConfigPtr == nullptr)
+        return op.Fail(ERR_NULL_PARAMETER, 0x02180003, "NULL SCONFIG pointer.");
+
+    for (UNUM32 i = 0; i < pList->NumOfParams; ++i)
+    {
+        SCONFIG& config = pList->ConfigPtr[i];
+        UNUM32 value = m_ulJ1962Pins;
+        if (config.Parameter != J1962_PINS)
+        {
+            if (const J2534_LONG status = GetJ2534ParameterValue(config.Parameter, &value))
+                return op.Pass(status, 0x02180004, "Error reading parameter value.");
+        }
+        config.Value = value;
+    }
+    return STATUS_NOERROR;
+}
+
+J2534_LONG CJ2534Channel::PassThruIoctl_SET_CONFIG(void* pInput)
+{
+    CJ2534Operation op("CJ2534Channel::PassThruIoctl_SET_CONFIG()", 0x020E0009);
+    const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
+    if (pList == nullptr)
+        return op.Fail(ERR_NULL_PARAMETER, 0x020E0001, "NULL Input pointer.");
+    if (pList->ConfigPtr == nullptr)
+        return op.Fail(ERR_NULL_PARAMETER, 0x020E0002, "NULL SCONFIG pointer.");
+
+    // The pins change only when every entry has been taken: pins without a link would look like a lost device.
+    std::optional<UNUM32> pins;
+    bool formatChanged = false;
+    for (UNUM32 i = 0; i < pList->NumOfParams; ++i)
+    {
+        SCONFIG& config = pList->ConfigPtr[i];
+        Override::ReplaceValue(m_ulProtocolType, config);
+        formatChanged |= config.Parameter == CAN_MIXED_FORMAT && IsIso15765Type(m_ulProtocolType);
+
+        if (config.Parameter == J1962_PINS)
+            pins = config.Value;
+        else if (const J2534_LONG status = m_pParameterList->SetJ2534ParameterValue(config.Parameter, config.Value))
+            return op.Pass(status, 0x020E0003, "Error setting J2534 Parameter value.");
+        else if (config.Parameter == DATA_RATE)
+            m_ulBaudRate = config.Value;
+    }
+
+    if (pins)
+    {
+        if (const J2534_LONG status = ConnectOnPins(*pins))
+            return op.Pass(status, 0x020E0004, "Error connecting to vehicle.");
+    }
+    if (!m_bConnected)
+        return STATUS_NOERROR;
+
+    if (const J2534_LONG status = CommitParameters(op, 0x020E0006))
+    {
+        if (pins)
+            AbandonConnection();
+        return status;
+    }
+    if (formatChanged)
+        return ClearAfterFormatChange(op);
+    return STATUS_NOERROR;
+}
+
+/// Reports at `location` and the step after it.
+J2534_LONG CJ2534Channel::CommitParameters(CJ2534Operation& op, UNUM32 location)
+{
+    if (const J2534_LONG status = m_pParameterList->DownloadParameters())
+        return op.Pass(status, location, "Error downloanding Parameter Values.");
+    if (const J2534_LONG status = SendUpdateComPrimitive(false))
+        return op.Pass(status, location + 1, "Error committing Parameter Value.");
+    return STATUS_NOERROR;
+}
+
+J2534_LONG CJ2534Channel::ClearAfterFormatChange(CJ2534Operation& op)
+{
+    if (const J2534_LONG status = m_pFilterList->ClearJ2534PassBlockFilters())
+        return op.Pass(status, 0x02240002, "Error clearing Pass/Block Message Filters.");
+    if (const J2534_LONG status = PassThruIoctl_CLEAR_TX_BUFFER())
+        return op.Pass(status, 0x02240002, "Error clearing Tx buffer.");
+
+    // A companion's receive buffer is its owner's.
+    if (m_bPeriodicOnly)
+        return STATUS_NOERROR;
+    if (const J2534_LONG status = PassThruIoctl_CLEAR_RX_BUFFER())
+        return op.Pass(status, 0x02240002, "Error clearing Rx Buffer.");
+    return STATUS_NOERROR;
+}

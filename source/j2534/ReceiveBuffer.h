@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/core/Locks.h"
+#include "j2534/J2534.h"
+#include "j2534/PassThruMsg.h"
+
+#include <cstdint>
+#include <deque>
+
+/// The unread messages and indications of a channel, in the order of their arrival. Event threads add and the
+/// application reads; no D-PDU item is released under the buffer's lock.
+class CJ2534ReceiveBuffer : public CJ2534
+{
+public:
+    /// A message that arrives while this many are waiting is lost, with its indications.
+    static constexpr UNUM32 RECEIVE_BUFFER_SIZE = 10000;
+
+    /// Queues a copy of the message, and an entry for each indication in its RxStatus, which loses those bits.
+    J2534_LONG AddPassThruMsg(CJ2534PassThruMsg* pMsg);
+
+    /// Takes the oldest entry. Each lost message reads as one ERR_BUFFER_OVERFLOW; with `keepError`, such an entry is
+    /// reported but stays for the next read.
+    J2534_LONG ReadPassThruMsg(PASSTHRU_MSG& msg, bool keepError = false);
+
+    J2534_LONG Clear();
+
+    /// Arrivals are ignored from Suspend until Resume.
+    J2534_LONG Suspend();
+    J2534_LONG Resume();
+
+private:
+    struct Entry
+    {
+        CJ2534PassThruMsg msg;
+        std::uint64_t lost = 0; ///< if not 0, the entry stands for so many messages lost in a row
+    };
+
+    void Append(CJ2534PassThruMsg msg);
+    void AppendWithIndications(CJ2534PassThruMsg& msg);
+    void AppendOverflow();
+    bool TakeFront(CJ2534PassThruMsg& msg, bool keepError);
+
+    boost::mutex m_mutex;
+    std::deque<Entry> m_lstMessages;
+    UNUM32 m_ulCount = 0; ///< entries without the error flag
+    bool m_bSuspended = false;
+};
