@@ -75,7 +75,7 @@ CPlatformServiceClient::TransferParms CPlatformServiceClient::GetTransferParms()
 std::string CPlatformServiceClient::GetRemoteAddress() const
 {
     const CLock lock(m_mutexSocket);
-    return m_transferParms.remoteAddress;
+    return m_transferParms.m_strRemoteAddress;
 }
 
 void CPlatformServiceClient::SetSocket(std::unique_ptr<CClientSocket> socket)
@@ -93,17 +93,17 @@ int CPlatformServiceClient::Initialize(unsigned int port, bool persistent)
     TransferParms parms;
     {
         const CLock lock(m_mutexSocket);
-        if (m_transferParms.remoteAddress.empty() || m_transferParms.bindAddress.empty())
+        if (m_transferParms.m_strRemoteAddress.empty() || m_transferParms.m_strBindAddress.empty())
             return ServiceError::Failed;
-        if (m_transferParms.remoteAddress == "localhost")
-            m_transferParms.remoteAddress = "127.0.0.1";
+        if (m_transferParms.m_strRemoteAddress == "localhost")
+            m_transferParms.m_strRemoteAddress = "127.0.0.1";
         parms = m_transferParms;
     }
 
     // Stored before it connects, so that an abort can end the attempt.
     SetSocket(std::make_unique<CClientSocket>(persistent));
-    const UNUM32 result = m_pClientSocket->Initialize(this, CIFTypes::TCP_SOCKET, parms.remoteAddress.c_str(),
-                                                      parms.bindAddress.c_str(), port, false);
+    const UNUM32 result = m_pClientSocket->Initialize(this, CIFTypes::TCP_SOCKET, parms.m_strRemoteAddress.c_str(),
+                                                      parms.m_strBindAddress.c_str(), port, false);
     if (result != 0)
         CloseConnection(true);
     return static_cast<int>(result);
@@ -170,7 +170,7 @@ int CPlatformServiceClient::SendRecv(CArchiveBuffer& out, CArchiveBuffer& in, CS
         return error;
 
     const TransferParms parms = GetTransferParms();
-    const char* const remote = parms.remoteAddress.c_str();
+    const char* const remote = parms.m_strRemoteAddress.c_str();
     const auto fail = [remote](const FailureText& text) {
         text.Log(remote);
         return ServiceError::Failed;
@@ -178,7 +178,7 @@ int CPlatformServiceClient::SendRecv(CArchiveBuffer& out, CArchiveBuffer& in, CS
 
     if (!request.Serialize(out))
         return fail(texts.serialize);
-    if (parms.keySet != 0 && parms.keyIndex != 0 && !out.Encrypt(parms.keySet, parms.keyIndex))
+    if (parms.m_uiKeySet != 0 && parms.m_uiKeyIndex != 0 && !out.Encrypt(parms.m_uiKeySet, parms.m_uiKeyIndex))
         return fail(texts.encrypt);
 
     if (timeoutMs == ComputedTimeout)
@@ -192,7 +192,7 @@ int CPlatformServiceClient::SendRecv(CArchiveBuffer& out, CArchiveBuffer& in, CS
 
     if (in.IsEncrypted())
     {
-        if (!in.Decrypt(parms.keySet, parms.keyIndex))
+        if (!in.Decrypt(parms.m_uiKeySet, parms.m_uiKeyIndex))
             return fail(texts.decrypt);
         in.Reset(false);
     }
@@ -225,7 +225,7 @@ int CPlatformServiceClient::AbortCommunication()
         const CLock lock(m_mutexSocket);
         if (m_pClientSocket)
         {
-            LogInfo("PltClt::AbortCommunication [%s]", m_transferParms.remoteAddress.c_str());
+            LogInfo("PltClt::AbortCommunication [%s]", m_transferParms.m_strRemoteAddress.c_str());
             m_riSharedError = ServiceError::CommunicationLost;
             m_pClientSocket->m_bAbort = true;
         }

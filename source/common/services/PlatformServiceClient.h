@@ -47,11 +47,11 @@ public:
 
     struct TransferParms
     {
-        std::string remoteAddress;
-        std::string bindAddress;
+        std::string m_strRemoteAddress;
+        std::string m_strBindAddress;
         /// Requests are enciphered unless one of these two is 0.
-        UNUM32 keySet = 0;
-        UNUM32 keyIndex = 0;
+        UNUM32 m_uiKeySet = 0;
+        UNUM32 m_uiKeyIndex = 0;
     };
 
     explicit CPlatformServiceClient(std::atomic<int>& sharedError);

@@ -95,7 +95,7 @@ int CSessionClient::Initialize(unsigned int port, unsigned int& sessionId, std::
         }
         sessionId = m_uiSessionId = reply.m_uiSessionId;
         const TransferParms parms = GetTransferParms();
-        SetSessionAddresses(parms.remoteAddress, parms.bindAddress);
+        SetSessionAddresses(parms.m_strRemoteAddress, parms.m_strBindAddress);
         m_bSessionInitialized = true;
         if (!request.m_bNoKeepAlive)
             ThreadStartup();
@@ -141,6 +141,9 @@ int CSessionClient::Uninitialize(unsigned int sessionId, unsigned int shutdownOp
 
     ThreadShutdown();
     LogInfo("sesclt::Uninitialize After keepalive shutdown");
+
+    // While the device still reads: once it has stopped, a sender would sit out its time-out.
+    ReleaseTransportTests();
 
     int result = std::exchange(m_bOwnConnection, false) ? CPlatformServiceClient::Uninitialize() : 0;
     LogInfo("sesclt::Uninitialize Downstream Connection Uninitialized");
@@ -188,6 +191,7 @@ void CSessionClient::Abandon()
 {
     CloseUpstream();
     ThreadShutdown();
+    ReleaseTransportTests();
     CloseConnection(true);
     m_bOwnConnection = false;
     Release();
@@ -203,7 +207,6 @@ void CSessionClient::CloseUpstream()
 /// What is left to do once the session's own threads have ended.
 void CSessionClient::Release()
 {
-    ReleaseTransportTests();
     m_pEventSink = nullptr;
     SetSessionAddresses({}, {});
     m_bSessionInitialized = false;

@@ -32,13 +32,13 @@ using CSessionClient = CSessionServiceClient::CSessionClient;
 CSessionClient::CCipherOff::CCipherOff(CSessionClient& session, const TransferParms& parms)
     : m_session(session), m_parms(parms), m_lockSession(session.m_mutexSession), m_lockRequest(session.m_mutexRequest)
 {
-    m_session.SetTransferParms(m_parms.remoteAddress.c_str(), m_parms.bindAddress.c_str(), 0, 0);
+    m_session.SetTransferParms(m_parms.m_strRemoteAddress.c_str(), m_parms.m_strBindAddress.c_str(), 0, 0);
 }
 
 CSessionClient::CCipherOff::~CCipherOff()
 {
-    m_session.SetTransferParms(m_parms.remoteAddress.c_str(), m_parms.bindAddress.c_str(), m_parms.keySet,
-                               m_parms.keyIndex);
+    m_session.SetTransferParms(m_parms.m_strRemoteAddress.c_str(), m_parms.m_strBindAddress.c_str(), m_parms.m_uiKeySet,
+                               m_parms.m_uiKeyIndex);
 }
 
 int CSessionClient::GetConfig(unsigned int group, CConfig& config)

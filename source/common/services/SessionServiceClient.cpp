@@ -77,14 +77,14 @@ int CSessionServiceClient::CreateConnection(unsigned int& sessionId, IEvent* lis
                                             unsigned int uiUniqueId, unsigned int uiClientType, unsigned int uiIfType)
 {
     const TransferParms parms = GetTransferParms();
-    const char* const remote = parms.remoteAddress.c_str();
+    const char* const remote = parms.m_strRemoteAddress.c_str();
     LogInfo("CSessionServiceClient::CreateConnection [%s] Entering", remote);
 
     const CRecursiveLock lock(m_mutexClient);
     m_pEventListener = listener;
 
     const auto session = std::make_shared<CSessionClient>(this, this, m_riSharedError);
-    session->SetTransferParms(remote, parms.bindAddress.c_str(), parms.keySet, parms.keyIndex);
+    session->SetTransferParms(remote, parms.m_strBindAddress.c_str(), parms.m_uiKeySet, parms.m_uiKeyIndex);
 
     LogInfo("CSessionServiceClient::CreateConnection [%s] Before Initialize", remote);
     const int result = session->Initialize(ServicePort::Session, sessionId, text1, text2, text3, text4, m_bNoKeepAlive,
