@@ -242,6 +242,47 @@ TEST_F(ExtensionFile, BrokenHugeAndDeepFilesFailToLoad)
               m_strSuccess);
 }
 
+TEST_F(ExtensionFile, CraftedFilesFailToLoad)
+{
+    std::string attributes;
+    for (int i = 0; i < 300000; ++i)
+        attributes += " a" + std::to_string(i) + "=''";
+
+    const std::string utf8 = "<?xml version='1.0'?>";
+    const std::string files[] = {
+        // Tags that are hidden from a simpler reader, and end tags that only such a reader sees.
+        Repeated("<a><1 '><a><1 '/>", 100000),
+        Repeated("<a><!x</a>", 100000),
+        Repeated("<a><?xml version='></a>'?>", 100000),
+        Repeated("<a>&#x</a>x41;", 100000),
+        utf8 + Repeated("<a>\xF0</a>", 100000),
+        // Ends at which the parser does not stop.
+        utf8 + "<a>\xF0",
+        utf8 + "<a>\xEF",
+        "<?xml ",
+        // Well-formed, but too costly.
+        "<a" + attributes + "/>",
+        Edited("<!--COMPARAM-->", Repeated("<a/>", 1000000)),
+    };
+    for (const std::string& file : files)
+        EXPECT_EQ(Load(file), m_strFailure) << file.substr(0, 40);
+}
+
+TEST_F(ExtensionFile, CommonEncodingsAndLineEndsAreRead)
+{
+    const std::string files[][2] = {
+        // file, short name of its ComParam
+        {"\xEF\xBB\xBF" + Edited("\n", "\r\n", Edited(">c<", ">caf\xC3\xA9<")) + "\r\n", "caf\xC3\xA9"},
+        {Edited(">c<", ">caf&#233;<"), "caf\xC3\xA9"},
+        {Edited("?>", " encoding='ISO-8859-1'?>", Edited(">c<", ">caf\xE9<")), "caf\xE9"},
+    };
+    for (const auto& [file, shortName] : files)
+    {
+        EXPECT_EQ(Load(file), m_strSuccess);
+        EXPECT_EQ(IdOf(PDU_OBJT_COMPARAM, shortName), 244u);
+    }
+}
+
 TEST_F(ExtensionFile, APathThatCannotBeExaminedFailsToLoad)
 {
     MakeDeviceDirectory("/usr/local/data");
