@@ -17,6 +17,12 @@ std::string GetVariablesFile()
 {
     return platform::DevicePath("/tmp/linuxvars.txt");
 }
+
+/// Where the variables last when they are kept in a file.
+std::string GetLastingCopy()
+{
+    return platform::DevicePath("/usr/local/bin/linuxvars.hulp");
+}
 } // namespace
 
 std::string CServiceUtilities::ChooseLinuxVarsTool(const std::string& name)
@@ -27,11 +33,12 @@ std::string CServiceUtilities::ChooseLinuxVarsTool(const std::string& name)
     return platform::DevicePath("/usr/local/bin/" + name);
 }
 
-/// Fills the cache if it is empty; the result is that of `ReadLinuxVars`.
+/// Reads the device's variables unless the cache has them; the result is that of `ReadLinuxVars`.
 int CServiceUtilities::FillLinuxVars()
 {
-    if (!m_mapLinuxVars.empty())
+    if (m_bLinuxVarsRead && !m_mapLinuxVars.empty())
         return 0;
+    m_bLinuxVarsRead = false;
 
     // The tool's output stays for later processes, so that of a failed run must not.
     const std::string tool = ChooseLinuxVarsTool("linuxvars_read");
@@ -42,11 +49,16 @@ int CServiceUtilities::FillLinuxVars()
     std::ifstream file(path);
     if (!file)
         return LinuxVarsError::CannotOpenFile;
+    std::map<std::string, std::string> variables;
     for (std::string line; std::getline(file, line) && !line.empty();)
     {
         const std::size_t equals = line.find('=');
-        m_mapLinuxVars[line.substr(0, equals)] = equals == std::string::npos ? line : line.substr(equals + 1);
+        variables[line.substr(0, equals)] = equals == std::string::npos ? line : line.substr(equals + 1);
     }
+
+    // What was written while the device could not be read stays as it is.
+    m_mapLinuxVars.merge(variables);
+    m_bLinuxVarsRead = true;
     return m_mapLinuxVars.empty() ? -1 : 0;
 }
 
@@ -62,18 +74,16 @@ int CServiceUtilities::StoreLinuxVarsFile()
     // A file that was cut short must not replace the lasting copy.
     if (std::ferror(file.get()) || !CloseStdioFile(file))
         return -1;
-    return SystemCall("cp " + path + ' ' + platform::DevicePath("/usr/local/bin/linuxvars.hulp"));
+    return SystemCall("cp " + path + ' ' + GetLastingCopy());
 }
 
 int CServiceUtilities::ReadLinuxVars(std::string name, std::string& value)
 {
     value.clear();
-    if (const int result = FillLinuxVars())
-        return result;
-
+    const int result = FillLinuxVars();
     const auto variable = m_mapLinuxVars.find(name);
     if (variable == m_mapLinuxVars.end())
-        return LinuxVarsError::NotFound;
+        return result != 0 ? result : LinuxVarsError::NotFound;
     value = variable->second;
     return 0;
 }
@@ -83,8 +93,11 @@ int CServiceUtilities::WriteLinuxVars(const std::string& name, const std::string
     if (value.empty())
         return -1;
 
-    // Any entry makes the cache count as filled, so the other variables have to be there first.
-    FillLinuxVars();
+    // The lasting copy is rewritten from the cache, and must not lose variables that could not be read.
+    const bool unread = FillLinuxVars() == LinuxVarsError::CannotOpenFile;
+    if (m_bHULP && unread && access(GetLastingCopy().c_str(), F_OK) == 0)
+        return LinuxVarsError::CannotOpenFile;
+
     if (!m_bHULP && platform::RunTool({ChooseLinuxVarsTool("linuxvars_write"), Quiet, name, value}) != 0)
         return -1;
     m_mapLinuxVars[name] = value;

@@ -159,5 +159,6 @@ private:
     std::string m_strLogDirectory;
     std::string m_strLogFileName;
     std::map<std::string, std::string> m_mapLinuxVars;
+    bool m_bLinuxVarsRead = false; ///< until then the cache holds only what was written
     boost::recursive_mutex m_mutexUtilities;
 };

@@ -96,6 +96,22 @@ TEST_F(LinuxVars, FailedWriteLeavesTheCacheAlone)
     EXPECT_EQ(Read("C"), "3");
 }
 
+TEST_F(LinuxVars, WriteWhileTheDeviceCannotBeReadLosesNoVariable)
+{
+    InstallTool("/usr/local/bin/linuxvars_read", "exit 1");
+    WriteDeviceFile("/usr/local/bin/linuxvars.hulp", "A=1\n");
+    CServiceUtilities::m_bHULP = true;
+    EXPECT_EQ(m_utilities.WriteLinuxVars("C", "4"), 0x7011);
+    EXPECT_EQ(ReadDeviceFile("/usr/local/bin/linuxvars.hulp"), "A=1\n");
+
+    CServiceUtilities::m_bHULP = false;
+    EXPECT_EQ(m_utilities.WriteLinuxVars("C", "4"), 0);
+    EXPECT_EQ(Read("C"), "4");
+    InstallTool("/usr/local/bin/linuxvars_read", "printf 'A=1\\nC=3\\n'");
+    EXPECT_EQ(Read("A"), "1");
+    EXPECT_EQ(Read("C"), "4");
+}
+
 TEST_F(LinuxVars, FileModeStoresAllVariables)
 {
     CServiceUtilities::m_bHULP = true;
