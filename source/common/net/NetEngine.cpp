@@ -273,12 +273,12 @@ SNUM32 CNetEngine::GetMax() const
 {
     const CRecursiveLock lock(m_mutexTables);
     int shown = 0;
-    for (int index = 0; index < LastBatchPosition; ++index)
+    for (int index = 0; index < MaxHops; ++index)
     {
         if (IsRemote(m_hops[index]))
             return index + 1;
         // The silent hop behind the last that answered is shown too.
-        if (m_hops[index].uiAddress != 0)
+        if (m_hops[index].uiAddress != 0 && index < LastBatchPosition)
             shown = index + 2;
     }
     return shown;

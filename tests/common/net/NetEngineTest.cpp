@@ -108,6 +108,8 @@ TEST_F(NetEngine, StatisticsFollowTheAnswers)
     EXPECT_EQ(m_engine.GetWorst(2), 2000000000);
     const int* history = m_engine.GetSavedPings(2);
     EXPECT_EQ(std::vector<int>(history + 96, history + 100), (std::vector<int>{-2, 1000000000, 2000000000, -1}));
+
+    EXPECT_EQ(m_engine.ProcessPing(m_engine.GetNewSequence(254), Loopback, {}), 1) << "the last hop that is probed";
 }
 
 TEST_F(NetEngine, ErrorMessagesAreMatchedOnlyWhenWholeAndOurs)
