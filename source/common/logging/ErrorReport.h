@@ -29,5 +29,5 @@ QORN_EXPORT void log_open(const char* identity, int options, int facility);
 /// Returns -1 when there is no new process.
 QORN_EXPORT int daemon_init();
 
-/// Non-zero sends the log functions' lines to standard error. Not exported: any host may have a name like this.
-extern int debug;
+/// A host sets this to send the log functions' lines to standard error.
+QORN_EXPORT extern int debug;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <cxxabi.h>
+
 /// Where the logging framework reports its own faults: standard output, with no line end added.
 class CSelfLog
 {
@@ -19,6 +21,10 @@ public:
         {
             action();
             return true;
+        }
+        catch (const abi::__forced_unwind&)
+        {
+            throw; // the host is cancelling this thread
         }
         catch (...)
         {
