@@ -1,27 +1,21 @@
 #include "common/records/LogFileRecords.h"
 
 #include "common/records/TransferEntries.h"
+#include "platform/StdioFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <memory>
 #include <new>
 
 #include <sys/stat.h>
 
 namespace
 {
-struct CFileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CFileCloser>;
-
 /// Reads as many bytes as the file has when it is opened; a log may well grow meanwhile.
 bool ReadWholeFile(const std::string& path, std::vector<UNUM8>& bytes)
 {
-    const File file(std::fopen(path.c_str(), "rb"));
+    const CStdioFile file = OpenStdioFile(path, "rb");
     struct stat status = {};
     if (!file || ::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
@@ -85,13 +79,13 @@ int CLogFile_Recv::Save(const std::string& path) const
 {
     if (m_data.empty())
         return -1;
-    File file(std::fopen(path.c_str(), "wb"));
+    CStdioFile file = OpenStdioFile(path, "wb");
     if (!file)
         return -1;
 
     // The last bytes reach the file only when it is closed.
     const bool written = std::fwrite(m_data.data(), 1, m_data.size(), file.get()) == m_data.size();
-    if (std::fclose(file.release()) == 0 && written)
+    if (CloseStdioFile(file) && written)
         return 0;
     std::remove(path.c_str());
     return -1;
@@ -109,9 +103,5 @@ int CLogFiles_Recv::Store(const CLogFile_Recv& file)
 
 int CLogFiles_Recv::Serialize(CArchiveBuffer& archive)
 {
-    const auto keep = [this](const std::string& key, const CLogFile_Recv& file) {
-        m_files[key] = file;
-        return true;
-    };
-    return TransferHeader(archive) && TransferValid(archive, m_uiValid, WithKeys(m_files, keep));
+    return TransferHeader(archive) && TransferValid(archive, m_uiValid, WithKeys(m_files));
 }
