@@ -1,8 +1,8 @@
 #include "common/core/ServiceUtilities.h"
 
-#include "common/core/InterfaceGroup.h"
 #include "common/core/Log.h"
 #include "common/core/ProductConfig.h"
+#include "common/records/InterfaceGroup.h"
 
 #include <charconv>
 

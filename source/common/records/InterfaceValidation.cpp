@@ -1,6 +1,6 @@
 #include "common/core/ServiceUtilities.h"
 
-#include "common/core/InterfaceGroup.h"
+#include "common/records/InterfaceGroup.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/predicate.hpp>
