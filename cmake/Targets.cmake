@@ -37,7 +37,7 @@ endfunction()
 # It exports what `folder`/exports.txt and common/exports.txt name and nothing else: that keeps the singletons of
 # two libraries in one process apart, and lets dlclose unload it. Exported functions bind locally, exported data
 # does not, because a host program assigns to it. `name`-code holds the same objects for the unit tests.
-function(qorn_add_deliverable name folder)
+function(qorn_add_deliverable name folder description)
     set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
     qorn_find_sources(sources ${folder})
     file(GLOB exports CONFIGURE_DEPENDS ${folder}/exports.txt)
@@ -50,11 +50,13 @@ function(qorn_add_deliverable name folder)
     endif()
 
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
-    qorn_write_version_script(${script} ${folder}/exports.txt ${CMAKE_CURRENT_SOURCE_DIR}/common/exports.txt)
+    set(lists ${folder}/exports.txt ${CMAKE_CURRENT_SOURCE_DIR}/common/exports.txt)
+    qorn_write_version_script(${script} ${lists})
 
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}-code> $<TARGET_OBJECTS:qorn-common>)
     target_link_libraries(${name} PUBLIC qorn-headers PRIVATE qorn-dependencies ${ARGN})
     target_link_options(${name} PRIVATE
         LINKER:--version-script=${script},--no-undefined,--as-needed,-Bsymbolic-functions)
-    set_target_properties(${name} PROPERTIES LINK_DEPENDS ${script})
+    set_target_properties(${name} PROPERTIES LINK_DEPENDS ${script} QORN_EXPORT_LISTS "${lists}")
+    qorn_install_library(${name} "${description}")
 endfunction()
