@@ -398,20 +398,24 @@ J2534_LONG CJ2534Channel::LookUpProtocol(const char* function, UNUM32 location, 
                             pResource != nullptr ? &pResource->ProtocolId : nullptr, "Error getting ProtocolID.");
 }
 
-void CJ2534Channel::SetPins(PDU_RSC_DATA& resource, UNUM32 first, UNUM32 second)
+J2534_LONG CJ2534Channel::GivePins(const char* function, UNUM32 location, PDU_RSC_DATA* pResource,
+                                   std::initializer_list<UNUM32> pins)
 {
-    resource.NumPinData = second != 0 ? 2 : 1;
-    resource.pDLCPinData[0] = {first, 0};
-    resource.pDLCPinData[1] = {second, 0};
+    CJ2534Operation op(function);
+    if (pResource == nullptr)
+        return op.Fail(ERR_NULL_PARAMETER, location, "NULL Resource Data Pointer.");
+    pResource->NumPinData = 0;
+    for (const UNUM32 pin : pins)
+        pResource->pDLCPinData[pResource->NumPinData++] = {pin, 0};
+    return STATUS_NOERROR;
 }
 
 J2534_LONG CJ2534Channel::GetPduPinData(PDU_RSC_DATA* pResource)
 {
-    CJ2534Operation op("CJ2534Channel::GetPduPinData()");
-    if (pResource == nullptr)
-        return op.Fail(ERR_NULL_PARAMETER, 0x02080001, "NULL Resource Data Pointer.");
-    SetPins(*pResource, GetFirstPin(), GetSecondPin());
-    return STATUS_NOERROR;
+    constexpr const char* Function = "CJ2534Channel::GetPduPinData()";
+    if (GetSecondPin() != 0)
+        return GivePins(Function, 0x02080001, pResource, {GetFirstPin(), GetSecondPin()});
+    return GivePins(Function, 0x02080001, pResource, {GetFirstPin()});
 }
 
 J2534_LONG CJ2534Channel::GetPduCllCreateFlags(PDU_FLAG_DATA* pFlags)

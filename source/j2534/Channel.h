@@ -12,8 +12,10 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CJ2534Channel;
@@ -128,6 +130,8 @@ protected:
     static constexpr UNUM32 MaxPins = 2;
     static constexpr UNUM32 FlagBytes = 4;
 
+    static constexpr const char* NoPinsToUse = "Error getting J1962 Pins value to use.";
+
     /// A numeric ComParam to be set, and how its failure is reported.
     struct ComParamSetting
     {
@@ -212,10 +216,28 @@ protected:
     /// These serve GetPduResourceBusTypeId and GetPduResourceProtocolId, and report at `location` + 1 and + 2.
     static J2534_LONG LookUpBusType(const char* function, UNUM32 location, const char* name, PDU_RSC_DATA* pResource);
     static J2534_LONG LookUpProtocol(const char* function, UNUM32 location, const char* name, PDU_RSC_DATA* pResource);
-    /// Serves GetPduPinData. `second` is 0 for a single pin.
-    static void SetPins(PDU_RSC_DATA& resource, UNUM32 first, UNUM32 second);
+    /// Serves GetPduPinData.
+    static J2534_LONG GivePins(const char* function, UNUM32 location, PDU_RSC_DATA* pResource,
+                               std::initializer_list<UNUM32> pins);
     UNUM32 GetFirstPin() const { return (m_ulJ1962Pins >> 8) & 0xFF; }
     UNUM32 GetSecondPin() const { return m_ulJ1962Pins & 0xFF; }
+    /// For a bus of one wire, whose pin the application may give in either place.
+    UNUM32 GetOnlyPin() const { return GetFirstPin() != 0 ? GetFirstPin() : GetSecondPin(); }
+
+    /// Serves ValidateMessage. An `exempt` message may have any size.
+    J2534_LONG CheckSize(const char* function, UNUM32 location, UNUM32 dataSize, UNUM32 min, UNUM32 max,
+                         bool exempt = false);
+
+    // The frame of SET_CONFIG.
+
+    /// Reports at `location` and the step after it.
+    static J2534_LONG CheckConfigList(CJ2534Operation& op, UNUM32 location, const SCONFIG_LIST* pList);
+    /// Runs once all entries are taken: connects on `pins` if there are any, and calls `commit` if there is a link.
+    /// When that fails, a link made here is given up.
+    J2534_LONG ApplyConfig(CJ2534Operation& op, UNUM32 location, std::optional<UNUM32> pins,
+                           const std::function<J2534_LONG()>& commit);
+    /// Downloads and commits the parameter list. Reports at `location` and the step after it.
+    J2534_LONG CommitParameters(CJ2534Operation& op, UNUM32 location, bool wait = false);
 
     J2534_LONG SetComParam(ComParam comParam, UNUM32 value, bool force = false);
     /// Sets them in order and stops at the first failure.
@@ -270,7 +292,6 @@ private:
     class CWriteClock;
 
     J2534_LONG CreateLists(CJ2534Operation& op);
-    J2534_LONG CommitParameters(CJ2534Operation& op, UNUM32 location);
     J2534_LONG CreateLink(CJ2534Operation& op);
     J2534_LONG BringLinkOnline(CJ2534Operation& op);
     J2534_LONG SetConnectionComParameters();

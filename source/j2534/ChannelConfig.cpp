@@ -4,8 +4,6 @@
 #include "j2534/Override.h"
 #include "j2534/Protocols.h"
 
-#include <optional>
-
 J2534_LONG CJ2534Channel::GetJ2534ParameterValue(UNUM32 parameterId, UNUM32* pValue) const
 {
     if (!m_pParameterList)
@@ -23,7 +21,7 @@ J2534_LONG CJ2534Channel::PassThruIoctl_GET_CONFIG(void* pInput)
 {
     CJ2534Operation op("CJ2534Channel::PassThruIoctl_GET_CONFIG()");
     if (m_ulJ1962Pins == 0)
-        return op.Fail(ERR_PIN_INVALID, 0x02180001, "Error getting J1962 Pins value to use.");
+        return op.Fail(ERR_PIN_INVALID, 0x02180001, NoPinsToUse);
     const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
     if (pList == nullptr)
         return op.Fail(ERR_NULL_PARAMETER, 0x02180002, "NULL Input pointer.");
@@ -48,10 +46,8 @@ J2534_LONG CJ2534Channel::PassThruIoctl_SET_CONFIG(void* pInput)
 {
     CJ2534Operation op("CJ2534Channel::PassThruIoctl_SET_CONFIG()", 0x020E0009);
     const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
-    if (pList == nullptr)
-        return op.Fail(ERR_NULL_PARAMETER, 0x020E0001, "NULL Input pointer.");
-    if (pList->ConfigPtr == nullptr)
-        return op.Fail(ERR_NULL_PARAMETER, 0x020E0002, "NULL SCONFIG pointer.");
+    if (const J2534_LONG status = CheckConfigList(op, 0x020E0001, pList))
+        return status;
 
     // The pins change only when every entry has been taken: pins without a link would look like a lost device.
     std::optional<UNUM32> pins;
@@ -70,31 +66,44 @@ J2534_LONG CJ2534Channel::PassThruIoctl_SET_CONFIG(void* pInput)
             m_ulBaudRate = config.Value;
     }
 
-    if (pins)
-    {
-        if (const J2534_LONG status = ConnectOnPins(*pins))
-            return op.Pass(status, 0x020E0004, "Error connecting to vehicle.");
-    }
-    if (!m_bConnected)
-        return STATUS_NOERROR;
-
-    if (const J2534_LONG status = CommitParameters(op, 0x020E0006))
-    {
-        if (pins)
-            AbandonConnection();
+    if (const J2534_LONG status = ApplyConfig(op, 0x020E0004, pins, [&] { return CommitParameters(op, 0x020E0006); }))
         return status;
-    }
-    if (formatChanged)
+    if (formatChanged && m_bConnected)
         return ClearAfterFormatChange(op);
     return STATUS_NOERROR;
 }
 
-/// Reports at `location` and the step after it.
-J2534_LONG CJ2534Channel::CommitParameters(CJ2534Operation& op, UNUM32 location)
+J2534_LONG CJ2534Channel::CheckConfigList(CJ2534Operation& op, UNUM32 location, const SCONFIG_LIST* pList)
+{
+    if (pList == nullptr)
+        return op.Fail(ERR_NULL_PARAMETER, location, "NULL Input pointer.");
+    if (pList->ConfigPtr == nullptr)
+        return op.Fail(ERR_NULL_PARAMETER, location + 1, "NULL SCONFIG pointer.");
+    return STATUS_NOERROR;
+}
+
+J2534_LONG CJ2534Channel::ApplyConfig(CJ2534Operation& op, UNUM32 location, std::optional<UNUM32> pins,
+                                      const std::function<J2534_LONG()>& commit)
+{
+    if (pins)
+    {
+        if (const J2534_LONG status = ConnectOnPins(*pins))
+            return op.Pass(status, location, "Error connecting to vehicle.");
+    }
+    if (!m_bConnected)
+        return STATUS_NOERROR;
+
+    const J2534_LONG status = commit();
+    if (status != STATUS_NOERROR && pins)
+        AbandonConnection();
+    return status;
+}
+
+J2534_LONG CJ2534Channel::CommitParameters(CJ2534Operation& op, UNUM32 location, bool wait)
 {
     if (const J2534_LONG status = m_pParameterList->DownloadParameters())
         return op.Pass(status, location, "Error downloanding Parameter Values.");
-    if (const J2534_LONG status = SendUpdateComPrimitive(false))
+    if (const J2534_LONG status = SendUpdateComPrimitive(wait))
         return op.Pass(status, location + 1, "Error committing Parameter Value.");
     return STATUS_NOERROR;
 }

@@ -6,7 +6,6 @@
 namespace
 {
 
-constexpr const char* NoPinsToUse = "Error getting J1962 Pins value to use.";
 constexpr const char* NoPinsSet = "J1962 Pins has not been set.";
 
 /// In a FilterType: bits 16 to 30 hold a number of filters to be started, and bits 0 to 15 their type.

@@ -93,7 +93,7 @@ J2534_LONG CJ2534Channel::PassThruIoctl_CLEAR_PERIODIC_MSGS()
 {
     CJ2534Operation op("CJ2534Channel::PassThruIoctl_CLEAR_PERIODIC_MSGS()");
     if (m_ulJ1962Pins == 0)
-        return op.Fail(ERR_PIN_INVALID, 0x02130001, "Error getting J1962 Pins value to use.");
+        return op.Fail(ERR_PIN_INVALID, 0x02130001, NoPinsToUse);
 
     while (!m_lstPeriodicMsgs.empty())
     {

@@ -261,6 +261,17 @@ J2534_LONG CJ2534Channel::ValidateDataSize(UNUM32 dataSize, UNUM32 min, UNUM32 m
     return STATUS_NOERROR;
 }
 
+J2534_LONG CJ2534Channel::CheckSize(const char* function, UNUM32 location, UNUM32 dataSize, UNUM32 min, UNUM32 max,
+                                    bool exempt)
+{
+    CJ2534Operation op(function);
+    if (exempt)
+        return STATUS_NOERROR;
+    if (const J2534_LONG status = ValidateDataSize(dataSize, min, max))
+        return op.Pass(status, location, "Invalid DataSize.");
+    return STATUS_NOERROR;
+}
+
 J2534_LONG CJ2534Channel::ValidateMessage(UNUM32, const UNUM8*, UNUM32)
 {
     CJ2534Operation op("CJ2534Channel::ValidateMessage()");

@@ -24,6 +24,8 @@ namespace TxFlag
 {
 constexpr CopFlag Iso15765Link{0, 0x20};
 constexpr CopFlag RawCanFrame{0, 0x04};
+constexpr CopFlag SciTxVoltage{1, 0x80};
+constexpr CopFlag SciMode{1, 0x40};
 constexpr CopFlag WaitP3MinOnly{2, 0x02};
 constexpr CopFlag Can29BitId{2, 0x01};
 constexpr CopFlag ExtendedAddress{3, 0x80};

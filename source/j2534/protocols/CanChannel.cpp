@@ -40,10 +40,7 @@ J2534_LONG CJ2534Channel_CAN::SetProtocolConnectionComParameters()
 
 J2534_LONG CJ2534Channel_CAN::ValidateMessage(UNUM32 dataSize, const UNUM8*, UNUM32)
 {
-    CJ2534Operation op("CJ2534Channel_CAN::ValidateMessage()");
-    if (const J2534_LONG status = ValidateDataSize(dataSize, 4, 12))
-        return op.Pass(status, 0x03040001, "Invalid DataSize.");
-    return STATUS_NOERROR;
+    return CheckSize("CJ2534Channel_CAN::ValidateMessage()", 0x03040001, dataSize, 4, 12);
 }
 
 J2534_LONG CJ2534Channel_CAN::AdjustCop(PASSTHRU_MSG* pMsg, UNUM32*, UNUM8*, PDU_COP_CTRL_DATA* pControl)
