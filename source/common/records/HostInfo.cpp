@@ -3,6 +3,8 @@
 #include "common/records/RecordSupport.h"
 #include "common/records/TransferEntries.h"
 
+#include <utility>
+
 CHostInfoStats::CHostInfoStats(unsigned int first, unsigned int second, unsigned int third, unsigned int fourth)
     : CSerialize(SID_HOST_INFO_STATS), m_values{first, second, third, fourth}
 {
@@ -45,6 +47,18 @@ CHostInfoItem& CHostInfoItem::operator=(const CHostInfoItem& other)
     m_uiSize = other.m_uiSize;
     m_bDataOmitted = other.m_bDataOmitted;
     m_strName = other.m_strName;
+    m_eLocation = other.m_eLocation;
+    m_uiStoreMode = other.m_uiStoreMode;
+    m_uiOffset = other.m_uiOffset;
+    return *this;
+}
+
+CHostInfoItem& CHostInfoItem::operator=(CHostInfoItem&& other) noexcept
+{
+    m_data = std::exchange(other.m_data, {});
+    m_uiSize = other.m_uiSize;
+    m_bDataOmitted = other.m_bDataOmitted;
+    m_strName = std::exchange(other.m_strName, {});
     m_eLocation = other.m_eLocation;
     m_uiStoreMode = other.m_uiStoreMode;
     m_uiOffset = other.m_uiOffset;

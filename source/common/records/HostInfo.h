@@ -40,8 +40,9 @@ public:
                   unsigned int storeMode = DefaultStoreMode);
     CHostInfoItem(const char* name, unsigned int size, const unsigned char* data);
     CHostInfoItem(const CHostInfoItem& other) : CHostInfoItem() { *this = other; }
-    /// Leaves the format word out.
+    /// Both leave the format word out.
     CHostInfoItem& operator=(const CHostInfoItem& other);
+    CHostInfoItem& operator=(CHostInfoItem&& other) noexcept;
 
     UNUM32 GetSize() const { return m_uiSize; }
     /// GetSize() bytes, or null when the item holds none.

@@ -80,10 +80,13 @@ int CCfgServiceClient::StoreHostInfoItem(CHostInfoItem& item)
     if (g_bCombinedClientServer)
         return CConfigService::GetConfigService()->OnSID_STORE_HOST_INFO_ITEM(item);
 
+    // The item may hold megabytes, so the request borrows it.
     CStoreHostInfoItem_Send request;
-    request.m_item = item;
+    request.m_item = std::move(item);
     CStoreHostInfoItem_Recv reply;
-    return Request(ServicePort::Configuration, request, reply);
+    const int result = Request(ServicePort::Configuration, request, reply);
+    item = std::move(request.m_item);
+    return result;
 }
 
 int CCfgServiceClient::GetHostInfoItem(CHostInfoItem& item)

@@ -28,6 +28,7 @@ struct ExchangeResult
     bool HasReply() const { return stage == ExchangeStage::NotRead || IsAnswered(); }
     /// For a caller to whom the reply's result means nothing: 0 once the reply is read.
     int GetFailure() const { return IsAnswered() ? 0 : code; }
+    int GetSocketResult() const { return stage == ExchangeStage::NotExchanged ? code : 0; }
 
     ExchangeStage stage;
     int code; ///< by stage: the caller's code, the socket's, the caller's, or the reply's result

@@ -19,7 +19,7 @@ public:
     int UnInitialize();
 
     // Neither a simulated nor a legacy VCI has a session.
-    std::atomic<bool> m_bSimulated{false};
+    bool m_bSimulated = false;
     bool m_bLegacy = false;
 
     bool m_bLocating = false;

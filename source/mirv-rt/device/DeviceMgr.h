@@ -233,9 +233,10 @@ private:
 
     int CheckSpace(const CSdId& request);
     /// Without a location, an item of either will do.
-    int FindListedSize(CHostInfoList& list, const char* name, std::optional<VCI_HOST_INFO_LOCATION> location,
-                       UNUM32& size);
-    int ReadWholeItem(const char* name, UNUM32 capacity, UNUM32 listedSize, std::vector<UNUM8>& bytes);
+    int FindListedSize(const char* name, std::optional<VCI_HOST_INFO_LOCATION> location, UNUM32& size);
+    /// Exchanges a read request. `count` is the number of bytes that `item` then holds, at most as many as it asked
+    /// for.
+    int FetchItem(CHostInfoItem& item, UNUM32& count);
     template <typename TPrepare>
     int StartTransfer(CSdId& request, QUV_RT_CLIENT_ACCESS_ITEM& item, TPrepare prepare);
 
@@ -244,6 +245,8 @@ private:
     QUV_RT_CLIENT_ACCESS_ITEM QueueTransfer(const CSdId& request);
     std::optional<CSdId> WaitForTransfer();
     int RunTransfer(const CSdId& request);
+    int ReadIntoFile(const CSdId& request);
+    int StoreFromFile(const CSdId& request);
     bool IsCutOff(const CSdId& request) const;
     template <typename TSource>
     int StoreChunks(const CSdId& request, TSource source);
