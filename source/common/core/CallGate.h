@@ -17,7 +17,9 @@ public:
     void Wait()
     {
         CLock lock(m_mutexCount);
+        ++m_uiWaiters;
         m_cndIdle.wait(lock, [this] { return m_uiCount == 0; });
+        --m_uiWaiters;
     }
 
 private:
@@ -32,11 +34,12 @@ private:
     void Leave()
     {
         const CLock lock(m_mutexCount);
-        if (--m_uiCount == 0)
+        if (--m_uiCount == 0 && m_uiWaiters != 0)
             m_cndIdle.notify_all();
     }
 
     UNUM32 m_uiCount = 0;
+    UNUM32 m_uiWaiters = 0;
     boost::mutex m_mutexCount;
     boost::condition_variable m_cndIdle;
 };
@@ -71,4 +74,17 @@ public:
 private:
     CCallCounter* m_pCounter;
     bool m_bArmed = true;
+};
+
+/// One exclusive operation. The caller must not be counted itself.
+class CScopedExclusiveLock
+{
+public:
+    CScopedExclusiveLock(boost::recursive_mutex& objectLock, CCallCounter& counter) : m_lock(objectLock)
+    {
+        counter.Wait();
+    }
+
+private:
+    const CRecursiveLock m_lock;
 };
