@@ -207,7 +207,7 @@ protected:
     virtual J2534_LONG ConnectToVehicle();
     virtual J2534_LONG DisconnectFromVehicle();
     /// What SET_CONFIG does for J1962_PINS once it has taken all its entries: closes the present link and companion,
-    /// if any, and connects on `pins`. If that fails, the channel is left without pins.
+    /// if any, and connects on `pins`. If the new connection fails, the channel is left without pins.
     J2534_LONG ConnectOnPins(UNUM32 pins);
     /// Gives up the link and the pins whatever the device answers, and reports nothing. For a call that fails after
     /// it has connected.

@@ -38,9 +38,9 @@ struct UridRecord
     {
         for (UNUM32 i = 0; i < UridComParamCount; ++i)
         {
-            (filter.*UridComParams[i].getValue)(&values[i]);
-            items[i] = {PDU_IT_PARAM, CJ2534Parameter::IdOf(UridComParams[i].comParam), PDU_PT_UNUM32, PDU_PC_UNIQUE_ID,
-                        &values[i]};
+            const auto [comParam, getValue] = UridComParams[i];
+            (filter.*getValue)(&values[i]);
+            items[i] = {PDU_IT_PARAM, CJ2534Parameter::IdOf(comParam), PDU_PT_UNUM32, PDU_PC_UNIQUE_ID, &values[i]};
         }
         return {0, UridComParamCount, items};
     }

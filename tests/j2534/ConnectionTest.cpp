@@ -1,0 +1,201 @@
+#include "tests/j2534/OpenDevice.h"
+#include "tests/support/Resources.h"
+#include "tests/support/Waiting.h"
+
+#include <future>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Pair;
+using testing::SizeIs;
+
+namespace
+{
+
+const Bytes Frame{0, 0, 7, 0xDF, 1};
+
+} // namespace
+
+using Connection = OpenDevice;
+
+TEST_F(Connection, RefusesWhatTheProtocolCannotDo)
+{
+    EXPECT_EQ(Connect(0x800A), ERR_INVALID_PROTOCOL_ID);
+    EXPECT_EQ(Connect(0x9000), ERR_NOT_SUPPORTED);
+    EXPECT_EQ(Connect(CAN, 0, 500001), ERR_INVALID_BAUDRATE);
+    EXPECT_EQ(Connect(CAN, ISO9141_NO_CHECKSUM), ERR_INVALID_FLAGS);
+    EXPECT_EQ(LastError(), "(02230003:00000000) Invalid flag values");
+    EXPECT_THAT(m_Pdu.Links(), IsEmpty());
+
+    EXPECT_EQ(Connect(CAN, 0x01000000), STATUS_NOERROR);
+    EXPECT_EQ(Connect(CAN), ERR_CHANNEL_IN_USE);
+    EXPECT_EQ(Connect(CAN_PS), STATUS_NOERROR);
+    EXPECT_EQ(Connect(CAN_PS), STATUS_NOERROR);
+}
+
+TEST_F(Connection, ALinkGetsTheResourceAndComParamsOfItsProtocol)
+{
+    ASSERT_EQ(Connect(CAN, CAN_ID_BOTH, 250000), STATUS_NOERROR);
+    CFakePdu::Link link = LastLink();
+    EXPECT_EQ(link.busType + ' ' + link.protocol, "ISO_11898_2_DWCAN ISO_11898_RAW");
+    EXPECT_THAT(link.pins, ElementsAre(6, 14));
+    EXPECT_THAT(link.comParams, IsSupersetOf({Pair("CP_Baudrate", 250000), Pair("CP_CanFuncReqFormat", 0x80),
+                                              Pair("CP_BitSamplePoint", 80)}));
+
+    ASSERT_EQ(Connect(FT_FGA7274_PS), STATUS_NOERROR);
+    ASSERT_EQ(SetConfig({{DATA_RATE, 50000}}), STATUS_NOERROR);
+    EXPECT_EQ(Write({Message(FT_FGA7274_PS, Frame)}), ERR_PIN_INVALID);
+    ASSERT_EQ(SetConfig({{J1962_PINS, 0x0100}}), STATUS_NOERROR);
+    link = LastLink();
+    EXPECT_EQ(link.busType + ' ' + link.protocol, "ISO_11898_3_DWFTCAN SAE_J2190_on_ISO_15765_2");
+    EXPECT_THAT(link.pins, ElementsAre(1));
+    EXPECT_THAT(link.comParams, IsSupersetOf({Pair("CP_Baudrate", 50000), Pair("CP_CanFuncReqFormat", 0x20),
+                                              Pair("CP_Bs", 250000), Pair("CP_TransmitIndEnable", 1)}));
+}
+
+TEST_F(Connection, AFailureAtAnyStepLeavesNothingBehind)
+{
+    const CResourceCheck resources;
+    const struct
+    {
+        const char* function;
+        T_PDU_ERROR result;
+        J2534_LONG status;
+    } cases[] = {
+        {"PDUGetObjectId", PDU_ERR_INVALID_PARAMETERS, ERR_NOT_SUPPORTED},
+        {"PDUCreateComLogicalLink", PDU_ERR_RESOURCE_BUSY, ERR_CHANNEL_IN_USE},
+        {"PDUGetComParam", PDU_ERR_FCT_FAILED, ERR_NULL_PARAMETER},
+        {"PDUSetComParam", PDU_ERR_FCT_FAILED, ERR_FAILED},
+        {"PDUConnect", PDU_ERR_PDUAPI_NOT_CONSTRUCTED, ERR_INVALID_DEVICE_ID},
+        {"PDU_IOCTL_CLEAR_MSG_FILTER", PDU_ERR_INVALID_HANDLE, ERR_INVALID_CHANNEL_ID},
+        {"PDUStartComPrimitive", PDU_ERR_TX_QUEUE_FULL, ERR_NOT_SUPPORTED},
+    };
+    for (const auto& test : cases)
+    {
+        m_Pdu.Fail(test.function, test.result);
+        EXPECT_EQ(Connect(CAN), test.status) << test.function;
+        m_Pdu.Fail(test.function, 0);
+        EXPECT_THAT(m_Pdu.Links(), IsEmpty()) << test.function;
+        EXPECT_EQ(m_Pdu.LiveItems(), 0u) << test.function;
+    }
+    EXPECT_TRUE(resources.NothingLeft());
+}
+
+TEST_F(Connection, PinsStayUnsetWhenTheirListOrTheirLinkIsRefused)
+{
+    Connect(CAN_PS);
+    EXPECT_EQ(SetConfig({{J1962_PINS, 0x060E}, {LOOPBACK, 2}}), ERR_INVALID_IOCTL_VALUE);
+    EXPECT_EQ(Write({Message(CAN_PS, Frame)}), ERR_PIN_INVALID);
+
+    m_Pdu.Fail("PDUConnect", PDU_ERR_FCT_FAILED);
+    EXPECT_EQ(SetConfig({{J1962_PINS, 0x060E}}), ERR_FAILED);
+    EXPECT_EQ(Write({Message(CAN_PS, Frame)}), ERR_PIN_INVALID);
+
+    m_Pdu.Fail("PDUConnect", 0);
+    EXPECT_EQ(SetConfig({{J1962_PINS, 0x060E}}), STATUS_NOERROR);
+    EXPECT_EQ(Write({Message(CAN_PS, Frame)}), STATUS_NOERROR);
+}
+
+TEST_F(Connection, NewPinsReplaceTheLinkWithAllItsSettings)
+{
+    Connect(CAN);
+    PASSTHRU_MSG msg = Message(CAN, Frame);
+    J2534_ULONG id = 0;
+    PassThruStartMsgFilter(m_ulChannel, PASS_FILTER, &msg, &msg, nullptr, &id);
+    PassThruStartPeriodicMsg(m_ulChannel, &msg, &id, 100);
+    const auto comParams = m_Pdu.GetLink(FirstLink()).comParams;
+
+    ASSERT_EQ(SetConfig({{J1962_PINS, 0x030B}}), STATUS_NOERROR);
+    EXPECT_THAT(m_Pdu.Links(), SizeIs(1));
+    EXPECT_THAT(LastLink().pins, ElementsAre(3, 11));
+    EXPECT_EQ(LastLink().comParams, comParams);
+    EXPECT_THAT(LastLink().filters, SizeIs(1));
+
+    ASSERT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &id, 100), STATUS_NOERROR);
+    EXPECT_THAT(m_Pdu.Links(), SizeIs(2));
+    EXPECT_THAT(LastLink().pins, ElementsAre(3, 11));
+}
+
+TEST_F(Connection, ARefusedDisconnectionCanBeRepeated)
+{
+    Connect(CAN);
+    m_Pdu.Fail("PDUDisconnect", PDU_ERR_FCT_FAILED);
+    EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_FAILED);
+    EXPECT_EQ(Write({Message(CAN, Frame)}), STATUS_NOERROR);
+    m_Pdu.Fail("PDUDisconnect", 0);
+
+    m_Pdu.Fail("PDUDestroyComLogicalLink", PDU_ERR_FCT_FAILED);
+    EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_FAILED);
+    EXPECT_EQ(Ioctl(CLEAR_MSG_FILTERS), STATUS_NOERROR);
+    m_Pdu.Fail("PDUDestroyComLogicalLink", 0);
+
+    EXPECT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
+    EXPECT_THAT(m_Pdu.Links(), IsEmpty());
+    EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_INVALID_CHANNEL_ID);
+}
+
+using DeviceLoss = OpenDevice;
+
+TEST_F(DeviceLoss, EndsBlockedCallsAndRefusesAllOthersUntilReopened)
+{
+    Connect(CAN);
+    m_Pdu.HoldSends();
+    const auto read = [channel = m_ulChannel] {
+        PASSTHRU_MSG msg;
+        J2534_ULONG count = 1;
+        return PassThruReadMsgs(channel, &msg, &count, 10 * Patience);
+    };
+    auto firstReader = std::async(std::launch::async, read);
+    auto secondReader = std::async(std::launch::async, read);
+    auto writer = std::async(std::launch::async, [&] { return Write({Message(CAN, Frame)}, 10 * Patience); });
+    ASSERT_TRUE(WaitUntil([&] { return !LastLink().sends.empty(); }));
+
+    m_Pdu.LoseDevice();
+    EXPECT_EQ(firstReader.get(), ERR_DEVICE_NOT_CONNECTED);
+    EXPECT_EQ(secondReader.get(), ERR_DEVICE_NOT_CONNECTED);
+    EXPECT_EQ(writer.get(), ERR_DEVICE_NOT_CONNECTED);
+    EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_DEVICE_NOT_CONNECTED);
+    EXPECT_EQ(LastError(), "(14090001:00000000) Unable to communicate with device.");
+
+    EXPECT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR);
+    ASSERT_EQ(Open(), STATUS_NOERROR);
+    EXPECT_EQ(Read(1, 0), ERR_INVALID_DEVICE_ID);
+    ASSERT_EQ(Connect(CAN), STATUS_NOERROR);
+    m_Pdu.PushResult(FirstLink(), {Frame});
+    EXPECT_EQ(Read(1), STATUS_NOERROR);
+}
+
+TEST_F(DeviceLoss, IsRecognisedByAWriterBeforeTheModuleReportsIt)
+{
+    Connect(CAN);
+    m_Pdu.HoldSends();
+    auto writer = std::async(std::launch::async, [&] { return Write({Message(CAN, Frame)}); });
+    ASSERT_TRUE(WaitUntil([&] { return !LastLink().sends.empty(); }));
+    m_Pdu.LoseDevice(false);
+    EXPECT_EQ(writer.get(), ERR_DEVICE_NOT_CONNECTED);
+}
+
+TEST_F(DeviceLoss, DoesNotFailACloseThatIsTheFirstToMeetIt)
+{
+    const CResourceCheck resources;
+    Connect(CAN);
+    PASSTHRU_MSG msg = Message(CAN, Frame);
+    J2534_ULONG id = 0;
+    PassThruStartPeriodicMsg(m_ulChannel, &msg, &id, 100);
+    m_Pdu.LoseDevice(false);
+    EXPECT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR);
+    EXPECT_TRUE(resources.NothingLeft());
+}
+
+TEST_F(DeviceLoss, AFailingFetchDoesNotMakeTheEventThreadSpin)
+{
+    Connect(CAN);
+
+    m_Pdu.Fail("PDUGetEventItem", PDU_ERR_MODULE_NOT_CONNECTED);
+    const int before = m_Pdu.Calls("PDUGetEventItem");
+    m_Pdu.PushResult(FirstLink(), {Frame});
+
+    EXPECT_EQ(Read(1), ERR_DEVICE_NOT_CONNECTED);
+    EXPECT_FALSE(WaitUntil([&] { return m_Pdu.Calls("PDUGetEventItem") > before + 3; }, std::chrono::milliseconds(50)));
+}
