@@ -1,22 +1,9 @@
 #include "qorn/PDUAPILoader.h"
 
 #include "common/core/ProcessObject.h"
+#include "j2534/loaders/Binding.h"
 
 #include <cstdio>
-
-#include <dlfcn.h>
-
-namespace
-{
-
-template <class Function>
-bool Bind(void* handle, const char* name, Function*& pFunction)
-{
-    pFunction = reinterpret_cast<Function*>(dlsym(handle, name));
-    return pFunction != nullptr;
-}
-
-} // namespace
 
 void* CPDUAPILoader::m_hPDUAPI = nullptr;
 
@@ -52,8 +39,6 @@ decltype(&::PDUGetVersion) CPDUAPILoader::m_fnPDUGetVersion = nullptr;
 decltype(&::PDUGetStatus) CPDUAPILoader::m_fnPDUGetStatus = nullptr;
 decltype(&::PDUGetLastError) CPDUAPILoader::m_fnPDUGetLastError = nullptr;
 decltype(&::PDUGetTimestamp) CPDUAPILoader::m_fnPDUGetTimestamp = nullptr;
-
-CPDUAPILoader::CPDUAPILoader() = default;
 
 CPDUAPILoader::~CPDUAPILoader() = default;
 
@@ -118,9 +103,7 @@ bool CPDUAPILoader::LoadAPI(void* handle)
 
 void CPDUAPILoader::UnloadAPI()
 {
-    if (m_hPDUAPI != nullptr)
-        dlclose(m_hPDUAPI);
-    m_hPDUAPI = nullptr;
+    CloseLibrary(m_hPDUAPI);
 }
 
 void CPDUAPILoader::UnloadAPI(void*) {}
