@@ -164,6 +164,13 @@ bool CPushConnection::Push(const Bytes& bytes)
     return SendAll(m_socket.Get(), bytes.data(), bytes.size());
 }
 
+std::size_t CPushConnection::TryPush(const Bytes& bytes)
+{
+    const CLock lock(m_mutexPush);
+    const ssize_t sent = send(m_socket.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return sent > 0 ? static_cast<std::size_t>(sent) : 0;
+}
+
 void CPushConnection::Close()
 {
     {

@@ -45,6 +45,8 @@ public:
 
     bool Push(CSerialize& record);
     bool Push(const Bytes& bytes);
+    /// Sends what fits without waiting for the client, and tells how many bytes that were.
+    std::size_t TryPush(const Bytes& bytes);
 
     /// Also ends a push that waits for the client to read.
     void Close();

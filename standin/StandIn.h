@@ -3,15 +3,18 @@
 #include "standin/ApplicationService.h"
 #include "standin/ConfigurationService.h"
 #include "standin/IdentificationService.h"
+#include "standin/PduApplication.h"
 #include "standin/ReprogrammingService.h"
 #include "standin/SessionService.h"
 #include "standin/Traffic.h"
+#include "standin/Vehicle.h"
 
 namespace standin
 {
 
-/// A VCI's service programs, for tests and examples: real TCP on 127.0.0.1 at the device's ports, with the real frames
-/// and cipher. It listens from its construction, which throws when a port is taken, to its destruction.
+/// A VCI's service programs and PDU application, with a vehicle behind it, for tests and examples: real TCP on
+/// 127.0.0.1 at the device's ports, with the real frames and cipher. It listens from its construction, which throws
+/// when a port is taken, to its destruction.
 ///
 ///     standin::CStandIn device;
 ///     device.configuration.Io().Set(standin::IoGroup::Temperature, "temp-current", "51");
@@ -30,6 +33,8 @@ public:
     CReprogrammingService reprogramming;
     CIdentificationService identification;
     CSessionService session;
+    CVehicle vehicle;
+    CPduApplication pdu;
 };
 
 } // namespace standin

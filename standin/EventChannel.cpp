@@ -1,0 +1,69 @@
+#include "standin/EventChannel.h"
+
+#include <utility>
+
+namespace standin
+{
+
+CEventChannel::CEventChannel(UNUM16 port) : m_connection(port), m_writer([this] { WriteBacklog(); }) {}
+
+CEventChannel::~CEventChannel()
+{
+    {
+        const CLock lock(m_mutex);
+        m_bStop = true;
+        m_cndChange.notify_all();
+    }
+    m_connection.Close();
+    m_writer.join();
+}
+
+void CEventChannel::Post(const Bytes& bytes)
+{
+    const CLock lock(m_mutex);
+    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+}
+
+void CEventChannel::Flush()
+{
+    const CLock lock(m_mutex);
+    if (m_bBacklog || m_pending.empty())
+        return;
+    m_pending.erase(m_pending.begin(), m_pending.begin() + m_connection.TryPush(m_pending));
+    m_bBacklog = !m_pending.empty();
+    if (m_bBacklog)
+        m_cndChange.notify_all();
+}
+
+void CEventChannel::Push(const Bytes& bytes)
+{
+    Post(bytes);
+    Flush();
+}
+
+bool CEventChannel::Drain()
+{
+    Flush();
+    CLock lock(m_mutex);
+    return m_cndChange.wait_for(lock, boost::chrono::seconds(20), [this] { return !m_bBacklog; });
+}
+
+void CEventChannel::WriteBacklog()
+{
+    CLock lock(m_mutex);
+    for (;;)
+    {
+        m_cndChange.wait(lock, [this] { return m_bBacklog || m_bStop; });
+        if (m_bStop)
+            return;
+
+        const Bytes bytes = std::exchange(m_pending, {});
+        lock.unlock();
+        m_connection.Push(bytes);
+        lock.lock();
+        m_bBacklog = !m_pending.empty();
+        m_cndChange.notify_all();
+    }
+}
+
+} // namespace standin
