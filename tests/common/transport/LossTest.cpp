@@ -1,0 +1,195 @@
+#include "common/net/IFMonitor.h"
+#include "pdu-data/VCISessionRecords.h"
+#include "tests/common/transport/TransportFixture.h"
+#include "tests/support/Resources.h"
+
+#include <future>
+
+using namespace std::chrono_literals;
+using namespace testing;
+
+namespace
+{
+
+using Id = CSerialize;
+
+class TransportLoss : public CTransportFixture
+{
+protected:
+    standin::CEventChannel& Events() { return device.pdu.Sessions().back()->Events(); }
+
+    /// Sends under the link's lock, as a link does when it starts a ComPrimitive, until a command fails.
+    std::future<UNUM32> KeepSending(UNUM32 hCLL, bool underLinkLock)
+    {
+        return std::async(std::launch::async, [=] {
+            for (;;)
+            {
+                CRecursiveLock lock(sink.linkLock, boost::defer_lock);
+                if (underLinkLock)
+                    lock.lock();
+                if (const UNUM32 result = transport->LockRsc(hCLL, 1))
+                    return result;
+                lock = CRecursiveLock();
+                std::this_thread::yield();
+            }
+        });
+    }
+
+    void ExpectLostOnce()
+    {
+        const std::size_t disconnects = device.traffic.Count(Id::SID_MODULE_DISCONNECT_SEND);
+        const CStopwatch watch;
+        EXPECT_EQ(transport->DestroyComLogicalLink(1), UNUM32{Lost});
+        EXPECT_EQ(transport->SetLED(VCI_LED_1, VCI_LED_ON), Lost);
+        EXPECT_EQ(transport->ModuleDisconnect(), UNUM32{Lost});
+        transport.reset();
+        EXPECT_LT(watch.Elapsed(), 2s);
+        EXPECT_EQ(device.traffic.Count(Id::SID_MODULE_DISCONNECT_SEND), disconnects);
+        EXPECT_THAT(sink.VCIEvents(), SizeIs(++losses));
+        EXPECT_THAT(sink.VCIEvents(), Each(LossEvent));
+    }
+
+    std::size_t losses = 0;
+};
+
+TEST_F(TransportLoss, EachWayAloneOrWithAnotherIsReportedOnceWhileOthersSend)
+{
+    const std::vector<std::function<void()>> ways{
+        [&] { device.traffic.Script(Id::SID_LOCK_RSC_SEND, Fault::Close()); },
+        [&] { device.session.PushEvent(2, 1); },
+        [&] { Events().Close(); },
+        [&] { Events().Reset(); },
+        [&] { Events().Push(WireBytes("[12] #1505 #7")); },
+    };
+    CIFMonitor::GetIFMonitor()->Initialize();
+    const CResourceCheck resources;
+
+    for (std::size_t first = 0; first < ways.size(); ++first)
+    {
+        for (std::size_t second = first; second < ways.size(); ++second)
+        {
+            SCOPED_TRACE(std::to_string(first) + " and " + std::to_string(second));
+            Restart();
+            const UNUM32 hCLL = OpenLink();
+            device.traffic.ClearRequests();
+            std::future<UNUM32> senders[] = {KeepSending(hCLL, true), KeepSending(hCLL, true),
+                                             KeepSending(hCLL, false)};
+            device.traffic.WaitFor(Id::SID_LOCK_RSC_SEND, 20);
+
+            ways[first]();
+            if (second != first)
+                ways[second]();
+            for (std::future<UNUM32>& sender : senders)
+                EXPECT_EQ(sender.get(), UNUM32{Lost});
+            EXPECT_TRUE(WaitUntil([&] { return sink.VCIEvents().size() > losses; }));
+            ExpectLostOnce();
+            device.traffic.ClearScript();
+        }
+    }
+    device.pdu.DropSessions();
+    device.session.DropSessions();
+    EXPECT_TRUE(resources.NothingLeft());
+}
+
+TEST_F(TransportLoss, FailedCommandReportsWithoutTheCommandLock)
+{
+    Start();
+    device.traffic.Script(Id::SID_LOCK_RSC_SEND, Fault::Close());
+    std::future<UNUM32> reporter;
+    {
+        const CRecursiveLock lock(sink.linkLock);
+        reporter = KeepSending(1, false);
+        ASSERT_TRUE(WaitUntil([&] { return sink.entered == 1; }));
+        _VCI_VERSION_INFO versions;
+        EXPECT_EQ(transport->GetVersion(versions), 0);
+    }
+    EXPECT_EQ(reporter.get(), UNUM32{Lost});
+    ExpectLostOnce();
+}
+
+TEST_F(TransportLoss, CommandThatWaitsForItsReplyIsEnded)
+{
+    for (const bool bySession : {true, false})
+    {
+        Restart();
+        device.traffic.ClearRequests();
+        device.traffic.Script(Id::SID_LOCK_RSC_SEND, Fault::Hold());
+        std::future<UNUM32> sender = KeepSending(1, true);
+        ASSERT_TRUE(device.traffic.WaitFor(Id::SID_LOCK_RSC_SEND));
+
+        bySession ? void(device.session.PushEvent(2, 1)) : Events().Close();
+        EXPECT_EQ(sender.wait_for(5s), std::future_status::ready);
+        EXPECT_EQ(sender.get(), UNUM32{Lost});
+        EXPECT_TRUE(WaitUntil([&] { return sink.VCIEvents().size() > losses; }));
+        ExpectLostOnce();
+    }
+}
+
+TEST_F(TransportLoss, FailedKeepAliveIsALoss)
+{
+    for (const Fault& fault : {Fault::Close(), WrongReply()})
+    {
+        device.traffic.Script(Id::SID_PROTO_KEEP_ALIVE_SEND, fault);
+        Restart();
+        EXPECT_TRUE(WaitUntil([&] { return sink.VCIEvents().size() > losses; }));
+        ExpectLostOnce();
+    }
+}
+
+TEST_F(TransportLoss, KeepAliveFollowsThreeIdleSecondsAndItsResultIsIgnored)
+{
+    device.traffic.Script(Id::SID_PROTO_KEEP_ALIVE_SEND, Fault::Result(5));
+    Start();
+    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_PROTO_KEEP_ALIVE_SEND, 1, 2s));
+    EXPECT_FALSE(device.traffic.WaitFor(Id::SID_PROTO_KEEP_ALIVE_SEND, 2, 1s));
+
+    const CStopwatch sinceCommand;
+    OpenLink();
+    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_PROTO_KEEP_ALIVE_SEND, 2));
+    EXPECT_GE(sinceCommand.Elapsed(), 3s);
+    EXPECT_THAT(sink.VCIEvents(), IsEmpty());
+}
+
+TEST_F(TransportLoss, FailedVCICommandAndOtherSessionEventsAreNoLoss)
+{
+    Start();
+    OpenLink();
+    transport->OnEvent(2, 2);
+    transport->OnEvent(CIFMonitor::ConfigEvent, CIFMonitor::InterfaceChange);
+    device.traffic.Script(Id::SID_SET_VPP_SEND, Fault::Close());
+    EXPECT_EQ(transport->VCISetVpp(VCI_VPP_ON), static_cast<int>(ClientSocketError::ClosedBeforeLength));
+    EXPECT_THAT(sink.VCIEvents(), IsEmpty());
+    ExpectLostOnce();
+}
+
+TEST_F(TransportLoss, DisconnectsLetCommandsInWhileTheyWaitForASink)
+{
+    Start();
+    const UNUM32 hCLL = OpenLink();
+    _VCI_VERSION_INFO versions;
+    std::future<UNUM32> module;
+    {
+        const CRecursiveLock lock(sink.linkLock);
+        device.vehicle.Push(hCLL, standin::InfoEvent(PDU_INFO_RSC_LOCK_CHG));
+        ASSERT_TRUE(WaitUntil([&] { return sink.entered == 1; }));
+        module = std::async(std::launch::async, [&] { return transport->ModuleDisconnect(); });
+        ASSERT_TRUE(device.traffic.WaitFor(Id::SID_PROTOCOL_SESS_DISC_SEND));
+
+        const CStopwatch watch;
+        EXPECT_EQ(transport->LockRsc(hCLL, 1), 0x2615u);
+        EXPECT_LT(watch.Elapsed(), 5s);
+    }
+    EXPECT_EQ(module.get(), 0u);
+
+    std::future<int> session;
+    {
+        const CRecursiveLock lock(sink.linkLock);
+        device.session.PushEvent(2, 1);
+        ASSERT_TRUE(WaitUntil([&] { return sink.entered == 2; }));
+        session = std::async(std::launch::async, [&] { return transport->SessionDisconnect(0); });
+        EXPECT_TRUE(WaitUntil([&] { return transport->GetVersion(versions) == -1; }));
+    }
+    session.get();
+}
+
+} // namespace
