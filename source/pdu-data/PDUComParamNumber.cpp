@@ -1,9 +1,9 @@
 #include "pdu-data/PDUComParamNumber.h"
 
+#include "common/core/FormatText.h"
 #include "pdu-data/ComParamText.h"
 #include "pdu-data/PDUArrays.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -104,11 +104,7 @@ bool CPDUComParamNumber::GetDataAsString(std::string& text) const
     const NUMBER number = LoadNumber(&m_number, dataType);
     const SNUM32 extended = SignExtend(number, dataType);
     if (m_item.ComParamClass == PDU_PC_COM)
-    {
-        char digits[sizeof "0xFFFFFFFF"];
-        std::snprintf(digits, sizeof digits, "0x%X", static_cast<UNUM32>(extended));
-        text = digits;
-    }
+        text = FormatText("0x%X", static_cast<UNUM32>(extended));
     else
         text = IsSigned(dataType) ? std::to_string(extended) : std::to_string(number);
     return true;

@@ -6,15 +6,6 @@
 namespace
 {
 
-bool TransferItem(CArchiveBuffer& archive, VCI_CONFIG_ITEM& item)
-{
-    CConfigItem record(item);
-    if (!Transfer(archive, record))
-        return false;
-    item = record.m_item;
-    return true;
-}
-
 auto WholeList(std::list<VCI_CONFIG_ITEM>& items)
 {
     return [&items](CArchiveBuffer& archive) {
@@ -38,7 +29,7 @@ int CConfigItem::Serialize(CArchiveBuffer& archive)
 
 int CConfigList::Serialize(CArchiveBuffer& archive)
 {
-    return TransferHeader(archive) && Transfer(archive, Appended(m_items, TransferItem));
+    return TransferHeader(archive) && Transfer(archive, Appended(m_items, TransferAsRecord<CConfigItem>));
 }
 
 int CSetConfig_Send_DEP::Serialize(CArchiveBuffer& archive)

@@ -13,7 +13,7 @@
 class CConfigItem : public CSerialize
 {
 public:
-    explicit CConfigItem(VCI_CONFIG_ITEM tem = {}) : CSerialize(SID_CONFIG_ITEM), m_item(tem) {}
+    explicit CConfigItem(VCI_CONFIG_ITEM item = {}) : CSerialize(SID_CONFIG_ITEM), m_item(item) {}
     int Serialize(CArchiveBuffer& archive) override;
 
     VCI_CONFIG_ITEM m_item;
@@ -23,7 +23,7 @@ public:
 class CConfigList : public CSerialize
 {
 public:
-    explicit CConfigList(std::list<VCI_CONFIG_ITEM> tems = {}) : CSerialize(SID_CONFIG_LIST), m_items(std::move(tems))
+    explicit CConfigList(std::list<VCI_CONFIG_ITEM> items = {}) : CSerialize(SID_CONFIG_LIST), m_items(std::move(items))
     {
     }
     int Serialize(CArchiveBuffer& archive) override;
@@ -36,8 +36,8 @@ public:
 class CSetConfig_Send_DEP : public CSerialize
 {
 public:
-    explicit CSetConfig_Send_DEP(std::list<VCI_CONFIG_ITEM> tems = {})
-        : CSerialize(SID_SET_CONFIG_SEND), m_items(std::move(tems))
+    explicit CSetConfig_Send_DEP(std::list<VCI_CONFIG_ITEM> items = {})
+        : CSerialize(SID_SET_CONFIG_SEND), m_items(std::move(items))
     {
     }
     int Serialize(CArchiveBuffer& archive) override;
@@ -48,8 +48,8 @@ public:
 class CGetConfig_Send : public CSerialize
 {
 public:
-    explicit CGetConfig_Send(std::list<VCI_CONFIG_ITEM> tems = {})
-        : CSerialize(SID_GET_CONFIG_SEND), m_items(std::move(tems))
+    explicit CGetConfig_Send(std::list<VCI_CONFIG_ITEM> items = {})
+        : CSerialize(SID_GET_CONFIG_SEND), m_items(std::move(items))
     {
     }
     int Serialize(CArchiveBuffer& archive) override;

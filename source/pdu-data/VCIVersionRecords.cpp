@@ -3,38 +3,19 @@
 #include "common/records/RecordSupport.h"
 #include "common/records/TransferEntries.h"
 
-namespace
-{
-
-bool TransferRawItem(CArchiveBuffer& archive, VCI_VERSION_ITEM& item)
-{
-    return Transfer(archive, FixedText(item.szName), item.uiVersion, item.uiDate);
-}
-
-bool TransferItemRecord(CArchiveBuffer& archive, VCI_VERSION_ITEM& item)
-{
-    CVersionItem record(item);
-    if (!Transfer(archive, record))
-        return false;
-    item = record.m_item;
-    return true;
-}
-
-} // namespace
-
 int CVersionItem::Serialize(CArchiveBuffer& archive)
 {
-    return TransferHeader(archive) && TransferRawItem(archive, m_item);
+    return TransferHeader(archive) && Transfer(archive, VersionBlock(m_item));
 }
 
 int CVersionItem_Recv::Serialize(CArchiveBuffer& archive)
 {
-    return TransferHeader(archive) && TransferRawItem(archive, m_item);
+    return TransferHeader(archive) && Transfer(archive, VersionBlock(m_item));
 }
 
 int CVersionList::Serialize(CArchiveBuffer& archive)
 {
-    return TransferHeader(archive) && Transfer(archive, Appended(m_items, TransferItemRecord));
+    return TransferHeader(archive) && Transfer(archive, Appended(m_items, TransferAsRecord<CVersionItem>));
 }
 
 int CGetVersion_Recv::Serialize(CArchiveBuffer& archive)

@@ -18,7 +18,7 @@ struct _VCI_VERSION_INFO
 class CVersionItem : public CSerialize
 {
 public:
-    explicit CVersionItem(VCI_VERSION_ITEM tem = {}) : CSerialize(SID_VERSION_ITEM), m_item(tem) {}
+    explicit CVersionItem(VCI_VERSION_ITEM item = {}) : CSerialize(SID_VERSION_ITEM), m_item(item) {}
     int Serialize(CArchiveBuffer& archive) override;
 
     VCI_VERSION_ITEM m_item;
@@ -37,8 +37,8 @@ public:
 class CVersionList : public CSerialize
 {
 public:
-    explicit CVersionList(std::list<VCI_VERSION_ITEM> tems = {})
-        : CSerialize(SID_VERSION_LIST), m_items(std::move(tems))
+    explicit CVersionList(std::list<VCI_VERSION_ITEM> items = {})
+        : CSerialize(SID_VERSION_LIST), m_items(std::move(items))
     {
     }
     int Serialize(CArchiveBuffer& archive) override;

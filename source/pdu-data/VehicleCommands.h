@@ -64,12 +64,10 @@ public:
 
 // ---- Modules and resources ----
 
-class CModuleDisconnect_Send : public CSerialize
+class CModuleDisconnect_Send : public CPlainRequest
 {
 public:
-    CModuleDisconnect_Send() : CSerialize(SID_MODULE_DISCONNECT_SEND) {}
-
-    int Serialize(CArchiveBuffer& archive) override { return TransferHeader(archive); }
+    CModuleDisconnect_Send() : CPlainRequest(SID_MODULE_DISCONNECT_SEND) {}
 };
 
 using CModuleDisconnect_Recv = CResultReply<CSerialize::SID_MODULE_DISCONNECT_RECV>;

@@ -2,19 +2,17 @@
 
 // The frames that the records of VehicleCommands.h and VehicleResponses.h share.
 
-#include "common/records/Serialize.h"
+#include "common/records/ServiceRecord.h"
 #include "common/records/Transfer.h"
 
 #include <memory>
 
 /// A reply that carries its result and nothing else.
 template <UNUM32 Sid>
-class CResultReply : public CResponse
+class CResultReply : public CPlainReply
 {
 public:
-    explicit CResultReply(SNUM32 result = 0) : CResponse(Sid) { m_iRet = result; }
-
-    int Serialize(CArchiveBuffer& archive) override { return TransferHeader(archive); }
+    explicit CResultReply(SNUM32 result = 0) : CPlainReply(Sid) { m_iRet = result; }
 };
 
 /// Decides who frees an object that a record allocates while reading and then passes on.

@@ -5,7 +5,7 @@
 #include "pdu-data/VCISessionRecords.h"
 #include "pdu-data/VCIStorageRecords.h"
 #include "pdu-data/VCIVersionRecords.h"
-#include "tests/support/WireCase.h"
+#include "tests/support/RecordRows.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +21,6 @@ const std::string FirmwareBytes = " 'Fw' 00*126 #0x01020304 #0x20240131 ";
 
 const std::list<VCI_CONFIG_ITEM> ConfigItems{{5, "ab"}, {7, "c"}};
 const std::string ConfigListBytes = " #2018 [2] #2017 #5 'ab' 00*62 #2017 #7 'c' 00*63 ";
-
-template <typename Record>
-CWireCase ResultOnly(const std::string& identifier)
-{
-    return WireCase<Record>([](auto& r) { r.m_iRet = -3; }, identifier + " #-3");
-}
-
-template <typename Record, typename... Arguments>
-CWireCase Constructed(const std::string& bytes, Arguments... arguments)
-{
-    return WireCase<Record>([=](Record& r) { r = Record(arguments...); }, bytes);
-}
 
 CWireCase AccessPointCase()
 {
@@ -60,7 +48,7 @@ TEST(VCIRecordsOnTheWire, NetworkLog)
             },
             "#2048 #-1 #4 #22136"),
         Constructed<CLogSessionTerminate_Send>("#2049 #4", 4),
-        ResultOnly<CLogSessionTerminate_Recv>("#2050"),
+        Failed<CLogSessionTerminate_Recv>("#2050 #-3"),
         Constructed<CLogMsg_Send>("#2051 #9 [3] 'a' 00 'b'", 9, std::string("a\0b", 3)),
         Constructed<CLogMsg_Send>("#2051 #9 [0]", 9),
     });
@@ -93,7 +81,7 @@ TEST(VCIRecordsOnTheWire, Session)
             },
             "#2002 #0 #10 #11 #2 #12 [1] 't' #13 #14"),
         Constructed<CSessionDisconnect_Send>("#2003 #10", 10),
-        ResultOnly<CSessionDisconnect_Recv>("#2004"),
+        Failed<CSessionDisconnect_Recv>("#2004 #-3"),
         Constructed<CProtocolSesCon_Send>("#2180 #1 #9006 #10000", 9006, 10000),
         WireCase<CProtocolSesCon_Recv>(
             [](auto& r) {
@@ -104,19 +92,19 @@ TEST(VCIRecordsOnTheWire, Session)
         Constructed<CProtocolSesDisc_Send>("#2182 #1 #6", 6),
         WireCase<CProtocolSesDisc_Recv>([](auto& r) { r.m_uiValue = 8; }, "#2183 #0 #8"),
         WireCase<CProtoKeepAlive_Send>("#2184"),
-        ResultOnly<CProtoKeepAlive_Recv>("#2185"),
+        Failed<CProtoKeepAlive_Recv>("#2185 #-3"),
         Constructed<CSuspendKeepAlive_Send>("#2081 #500", 500),
-        ResultOnly<CSuspendKeepAlive_Recv>("#2082"),
+        Failed<CSuspendKeepAlive_Recv>("#2082 #-3"),
         WireCase<CProtoUnrecognizedObject>("#2186"),
         WireCase<CTerminateVCIMain_Send>("#2055"),
         WireCase<CShutdownVCIIdent_Send>("#2038"),
-        ResultOnly<CShutdownVCIIdent_Recv>("#2039"),
+        Failed<CShutdownVCIIdent_Recv>("#2039 #-3"),
         Constructed<CVCIEvent_Send>("#2045 #0x2001", 0x2001),
-        ResultOnly<CVCIEvent_Recv>("#2046"),
+        Failed<CVCIEvent_Recv>("#2046 #-3"),
         WireCase<CGetTimestamp_Send>("#2068"),
         WireCase<CGetTimestamp_Recv>([](auto& r) { r.m_uiTimestamp = 123; }, "#2069 #0 #123"),
         WireCase<CFieldTests_Send>("#2089"),
-        ResultOnly<CFieldTests_Recv>("#2090"),
+        Failed<CFieldTests_Recv>("#2090 #-3"),
     });
 }
 
@@ -127,12 +115,18 @@ TEST(VCIRecordsOnTheWire, VersionsAndFirmware)
         WireCase<CVersionItem_Recv>([](auto& r) { r.m_item = Firmware; }, "#2093 #0" + FirmwareBytes),
         Constructed<CVersionList>("#2008 [2] #2007" + FirmwareBytes + "#2007 00*136",
                                   std::list<VCI_VERSION_ITEM>{Firmware, {}}),
-        WireCase<CGetVersion_Recv>([](auto& r) { r.m_lists[1].m_items = {Firmware}; },
-                                   "#2006 #0 #2008 [0] #2008 [1] #2007" + FirmwareBytes + "#2008 [0] #2008 [0]"),
+        WireCase<CGetVersion_Recv>(
+            [](auto& r) {
+                r.m_lists[1].m_items = {Firmware};
+                r.m_lists[2].m_items.resize(1);
+                r.m_lists[3].m_items.resize(2);
+            },
+            "#2006 #0 #2008 [0] #2008 [1] #2007" + FirmwareBytes +
+                "#2008 [1] #2007 00*136 #2008 [2] #2007 00*136 #2007 00*136"),
         WireCase<CBeginReprogramming_Send>("#2077"),
-        ResultOnly<CBeginReprogramming_Recv>("#2078"),
+        Failed<CBeginReprogramming_Recv>("#2078 #-3"),
         Constructed<CFirmwareUpdate_Send>("#2023 [2] 'fw' [3] #258 01 02 FF", "fw", Payload, 3),
-        ResultOnly<CFirmwareUpdate_Recv>("#2024"),
+        Failed<CFirmwareUpdate_Recv>("#2024 #-3"),
         WireCase<CFirmwareUpdateStatus_Send>("#2079"),
         WireCase<CFirmwareUpdateStatus_Recv>(
             [](auto& r) {
@@ -147,7 +141,7 @@ TEST(VCIRecordsOnTheWire, DeviceAndConfiguration)
 {
     ExpectWireCases({
         Constructed<CSetLED_Send>("#2009 #3 #2", VCI_LED_3, VCI_LED_ON),
-        ResultOnly<CSetLED_Recv>("#2010"),
+        Failed<CSetLED_Recv>("#2010 #-3"),
         Constructed<CGetLED_Send>("#2011 #5", VCI_LED_5),
         WireCase<CGetLED_Recv>(
             [](auto& r) {
@@ -156,7 +150,7 @@ TEST(VCIRecordsOnTheWire, DeviceAndConfiguration)
             },
             "#2012 #0 #2 01"),
         Constructed<CSetAudio_Send>("#2013 #2 #440 #1", VCI_SPEAKER_EXTERNAL, 440, 1),
-        ResultOnly<CSetAudio_Recv>("#2014"),
+        Failed<CSetAudio_Recv>("#2014 #-3"),
         Constructed<CGetAudio_Send>("#2015 #1", VCI_SPEAKER_INTERNAL),
         WireCase<CGetAudio_Recv>(
             [](auto& r) {
@@ -171,7 +165,7 @@ TEST(VCIRecordsOnTheWire, DeviceAndConfiguration)
         Constructed<CGetA2D_Send>("#2027 #19", VCI_A2D_LAST),
         WireCase<CGetA2D_Recv>([](auto& r) { r.m_uiValue = 12000; }, "#2028 #0 #12000"),
         Constructed<CVPPControl_Send>("#2030 #2", VCI_VPP_OFF),
-        ResultOnly<CVPPControl_Recv>("#2031"),
+        Failed<CVPPControl_Recv>("#2031 #-3"),
         WireCase<CGetVPP_Send>("#2032"),
         WireCase<CGetVPP_Recv>([](auto& r) { r.m_eVpp = VCI_VPP_ON; }, "#2033 #0 #1"),
         WireCase<CGetWirelessInfo_Send>("#2071"),
@@ -184,7 +178,7 @@ TEST(VCIRecordsOnTheWire, DeviceAndConfiguration)
             },
             "#2072 #0 [2] 00*32 'net' 00*253 00*256 '54' 00*30"),
         WireCase<CGetAccessPoint_Send>("#2073"),
-        ResultOnly<CGetAccessPoint_Recv>("#2074"),
+        Failed<CGetAccessPoint_Recv>("#2074 #-3"),
         AccessPointCase(),
     });
 }
@@ -208,7 +202,7 @@ TEST(VCIRecordsOnTheWire, Storage)
             },
             "#2086 #0 [3] 01 02 FF"),
         Constructed<CDeleteHostInfo_Send>("#2087 [1] 'n' #1", "n", VCI_HOST_INFO_SECONDARY),
-        ResultOnly<CDeleteHostInfo_Recv>("#2088"),
+        Failed<CDeleteHostInfo_Recv>("#2088 #-3"),
         WireCase<CRetrieveHostInfoList_Send>("#2195"),
         WireCase<CRetrieveHostInfoList_Recv>(
             [](auto& r) {

@@ -2,7 +2,7 @@
 #include "pdu-data/PDUIOItems.h"
 #include "pdu-data/VehicleCommands.h"
 #include "pdu-data/VehicleResponses.h"
-#include "tests/support/WireCase.h"
+#include "tests/support/RecordRows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +11,12 @@ namespace
 
 const char* const NumberBytes = "#0x105 #0x1200 00 #0x1200 #9 #0x105 #1 01 #500";
 const char* const StatusBytes = " #0x1301 #0x1301 #7 #5 01 #0x8012 #0";
+const std::string BulkOfFour = std::string("#2147 #3 [4] #0x1301") + StatusBytes +
+                               " #0x1300 #0x1300 #0x1300 #7 #6 01 [0] #1 #2 [0] #3 #4 00 [1] 62"
+                               " #0x1302 #0x1302 #0x1302 #7 #7 01 #0x103 #0"
+                               " #0x1303 #0x1300 #0x1300 #-1 #8 00"; // its own type words are wrong
 
-/// A row for a record that is given its fields on construction.
-template <class Record, class... Fields>
-CWireCase Request(const std::string& bytes, Fields... fields)
-{
-    CWireCase row = WireCase<Record>(bytes);
-    row.makeFilled = [=] { return std::make_shared<Record>(fields...); };
-    return row;
-}
-
-template <class Record>
-CWireCase Reply(const std::string& bytes)
-{
-    return WireCase<Record>([](Record& reply) { reply.m_iRet = -3; }, bytes);
-}
-
+/// A row for a reply with the result -3 and the number 77.
 template <class Record, class Member>
 CWireCase Reply(Member member, const std::string& bytes)
 {
@@ -69,7 +59,7 @@ struct SResourceStatusReply : SStatusList, CGetResourceStatus_Recv
 template <class Record, class Item>
 CWireCase Event(Item& item, const std::string& bytes)
 {
-    CWireCase row = Request<Record>(bytes, 3U, &item, true);
+    CWireCase row = Constructed<Record>(bytes, 3U, &item, true);
     row.makeBlank = [] { return std::make_shared<Record>(0, nullptr, true); };
     return row;
 }
@@ -77,26 +67,26 @@ CWireCase Event(Item& item, const std::string& bytes)
 TEST(VehicleCommands, RecordsOfNumbersMatchTheWire)
 {
     ExpectWireCases({
-        Request<CModuleDisconnect_Send>("#1101"),
-        Reply<CModuleDisconnect_Recv>("#1102 #-3"),
+        Constructed<CModuleDisconnect_Send>("#1101"),
+        Failed<CModuleDisconnect_Recv>("#1102 #-3"),
         Reply<CCreateComLogicalLink_Recv>(&CCreateComLogicalLink_Recv::m_hCLL, "#1104 #-3 #77"),
-        Request<CDestroyComLogicalLink_Send>("#1105 #3", 3U),
-        Reply<CDestroyComLogicalLink_Recv>("#1106 #-3"),
-        Request<CLockRsc_Send>("#1107 #3 #2", 3U, 2U),
-        Reply<CLockRsc_Recv>("#1108 #-3"),
-        Request<CUnlockRsc_Send>("#1109 #3 #2", 3U, 2U),
-        Reply<CUnlockRsc_Recv>("#1110 #-3"),
-        Request<CGetComParam_Send>("#1111 #3 #9", 3U, 9U),
-        Reply<CSetComParam_Recv>("#1114 #-3"),
-        Request<CGetUniqueRespIdTable_Send>("#1115 #3", 3U),
-        Reply<CSetUniqueRespIdTable_Recv>("#1118 #-3"),
-        Request<CConnect_Send>("#1119 #3", 3U),
+        Constructed<CDestroyComLogicalLink_Send>("#1105 #3", 3U),
+        Failed<CDestroyComLogicalLink_Recv>("#1106 #-3"),
+        Constructed<CLockRsc_Send>("#1107 #3 #2", 3U, 2U),
+        Failed<CLockRsc_Recv>("#1108 #-3"),
+        Constructed<CUnlockRsc_Send>("#1109 #3 #2", 3U, 2U),
+        Failed<CUnlockRsc_Recv>("#1110 #-3"),
+        Constructed<CGetComParam_Send>("#1111 #3 #9", 3U, 9U),
+        Failed<CSetComParam_Recv>("#1114 #-3"),
+        Constructed<CGetUniqueRespIdTable_Send>("#1115 #3", 3U),
+        Failed<CSetUniqueRespIdTable_Recv>("#1118 #-3"),
+        Constructed<CConnect_Send>("#1119 #3", 3U),
         Reply<CConnect_Recv>(&CConnect_Recv::m_uiTimestamp, "#1120 #-3 #77"),
-        Request<CDisconnect_Send>("#1121 #3", 3U),
+        Constructed<CDisconnect_Send>("#1121 #3", 3U),
         Reply<CDisconnect_Recv>(&CDisconnect_Recv::m_uiTimestamp, "#1122 #-3 #77"),
         Reply<CStartComPrimitive_Recv>(&CStartComPrimitive_Recv::m_hCoP, "#1124 #-3 #77"),
-        Request<CCancelComPrimitive_Send>("#1125 #3 #4", 3U, 4U),
-        Reply<CCancelComPrimitive_Recv>("#1126 #-3"),
+        Constructed<CCancelComPrimitive_Send>("#1125 #3 #4", 3U, 4U),
+        Failed<CCancelComPrimitive_Recv>("#1126 #-3"),
     });
 }
 
@@ -121,27 +111,27 @@ TEST(VehicleCommands, RecordsWithObjectsMatchTheWire)
                 voltage.SetData(12000, 15) && array.SetData(2, bytes) && statuses.AddRscStatusData(&status));
 
     ExpectWireCases({
-        Request<CCreateComLogicalLink_Send>("#1103 01 #1 #2 [1] #6 #3 #8 01 [1] 22", &resource, 8U, &flags),
-        Request<CCreateComLogicalLink_Send>("#1103 00 #8 00", nullptr, 8U, nullptr),
+        Constructed<CCreateComLogicalLink_Send>("#1103 01 #1 #2 [1] #6 #3 #8 01 [1] 22", &resource, 8U, &flags),
+        Constructed<CCreateComLogicalLink_Send>("#1103 00 #8 00", nullptr, 8U, nullptr),
         ObjectReply<CGetComParam_Recv, CPDUComParam>(&number, std::string("#1112 #0 01 ") + NumberBytes),
         ObjectReply<CGetComParam_Recv, CPDUComParam>(nullptr, "#1112 #0 00"),
-        Request<CSetComParam_Send>(std::string("#1113 #3 ") + NumberBytes, 3U, &number),
+        Constructed<CSetComParam_Send>(std::string("#1113 #3 ") + NumberBytes, 3U, &number),
         ObjectReply<CGetUniqueRespIdTable_Recv>(&table, "#1116 #0 01 #0x1700 #0x1700 [0]"),
-        Request<CSetUniqueRespIdTable_Send>("#1117 #3 #0x1700 #0x1700 [0]", 3U, &table),
-        Request<CStartComPrimitive_Send>("#1123 #3 #0x8004 [2] 22 F1 01 #100 #1 #2 #0 [1] 22 [0]", 3U, 0x8004U, 2U,
-                                         bytes, &control),
-        Request<CStartComPrimitive_Send>("#1123 #3 #0x8003 [0] 00", 3U, 0x8003U),
-        Request<CIOCtl_Send>("#1127 #3 #6 00", 3U, 6U),
-        Request<CIOCtl_Send>("#1127 #3 #7 01 #0x1001 #0x1001 #0x1001 01 #12000 #15", 3U, 7U, &voltage),
-        Request<CIOCtl_Send>("#1127 #3 #9 01 #0x1002 #0x1002 #0x1002 01 [2] 22 F1", 3U, 9U, &array),
-        Request<CIOCtl_Send>("#1127 #3 #12 01 #0x1003 #0x1003 #0x1003 00", 3U, 12U, &filters),
+        Constructed<CSetUniqueRespIdTable_Send>("#1117 #3 #0x1700 #0x1700 [0]", 3U, &table),
+        Constructed<CStartComPrimitive_Send>("#1123 #3 #0x8004 [2] 22 F1 01 #100 #1 #2 #0 [1] 22 [0]", 3U, 0x8004U, 2U,
+                                             bytes, &control),
+        Constructed<CStartComPrimitive_Send>("#1123 #3 #0x8003 [0] 00", 3U, 0x8003U),
+        Constructed<CIOCtl_Send>("#1127 #3 #6 00", 3U, 6U),
+        Constructed<CIOCtl_Send>("#1127 #3 #7 01 #0x1001 #0x1001 #0x1001 01 #12000 #15", 3U, 7U, &voltage),
+        Constructed<CIOCtl_Send>("#1127 #3 #9 01 #0x1002 #0x1002 #0x1002 01 [2] 22 F1", 3U, 9U, &array),
+        Constructed<CIOCtl_Send>("#1127 #3 #12 01 #0x1003 #0x1003 #0x1003 00", 3U, 12U, &filters),
         WireCase<SReplyWithPointer<CIOCtl_Recv, CPDUDataItem>>(
             [&](auto& reply) {
                 reply.m_uiAuxiliary = 77;
                 reply.object = &value;
             },
             "#1128 #0 #77 01 #0x1000 #0x1000 #0x1000 01 #12"),
-        Request<CGetResourceStatus_Send>("#1129 #0x1100 #0x1100 [1] #1 #7 #2", &statuses),
+        Constructed<CGetResourceStatus_Send>("#1129 #0x1100 #0x1100 [1] #1 #7 #2", &statuses),
         WireCase<SResourceStatusReply>([&](auto& reply) { reply.item = statuses; },
                                        "#1130 #0 #0x1100 #0x1100 [1] #1 #7 #2"),
     });
@@ -191,13 +181,14 @@ TEST(VehicleResponses, RecordsMatchTheWire)
                 result.SetData(5, 7, {}, 1, 2, {}, 3, 4, nullptr, 1, &byte));
     ExpectWireCases({
         Event<COnStatus_Send>(status, std::string("#1501 #3") + StatusBytes),
-        Reply<COnStatus_Recv>("#1502 #-3"),
+        Failed<COnStatus_Recv>("#1502 #-3"),
         Event<COnError_Send>(error, "#1503 #3 #0x1302 #0x1302 #-1 #0 00"),
-        Reply<COnError_Recv>("#1504 #-3"),
+        Failed<COnError_Recv>("#1504 #-3"),
         Event<COnResult_Send>(result, "#1505 #3 #0x1300 #0x1300 #7 #5 01 [0] #1 #2 [0] #3 #4 00 [1] 62"),
-        Reply<COnResult_Recv>("#1506 #-3"),
+        Failed<COnResult_Recv>("#1506 #-3"),
         Event<COnInfo_Send>(info, "#1507 #3 #0x1303 #0x1303 #-1 #0 00"),
-        Reply<COnInfo_Recv>("#1508 #-3"),
+        Failed<COnInfo_Recv>("#1508 #-3"),
+        {"COnBulk_Send", nullptr, [] { return std::make_shared<COnBulk_Send>(true); }, BulkOfFour},
     });
 }
 
@@ -212,20 +203,12 @@ TEST(VehicleResponses, AnItemOutlivesItsRecordByDefault)
     EXPECT_EQ(item->GetData().StatusCode, PDU_COPST_FINISHED);
 }
 
-std::vector<UNUM8> BulkOfFour()
-{
-    return WireBytes(std::string("#2147 #3 #4 #0x1301") + StatusBytes +
-                     " #0x1300 #0x1300 #0x1300 #7 #6 01 #0 #1 #2 #0 #3 #4 00 #1 62"
-                     " #0x1302 #0x1302 #0x1302 #7 #7 01 #0x103 #0"
-                     " #0x1303 #0x1300 #0x1300 #-1 #8 00"); // its own type words are wrong
-}
-
 TEST(VehicleResponses, ABulkRecordHandsOverItsItemsInOrder)
 {
     std::vector<std::unique_ptr<CPDUEventItem>> items;
     {
         COnBulk_Send bulk(true);
-        ASSERT_TRUE(Reads(bulk, BulkOfFour()));
+        ASSERT_TRUE(Reads(bulk, WireBytes(BulkOfFour)));
         EXPECT_EQ(bulk.m_hCLL, 3U);
         EXPECT_TRUE(Written(bulk).empty());
         bulk.SetFreeWithRecord(false);
@@ -245,9 +228,6 @@ TEST(VehicleResponses, ABulkRecordHandsOverItsItemsInOrder)
 TEST(VehicleResponses, ABadBulkRecordKeepsWhatItHasRead)
 {
     COnBulk_Send bulk(true);
-    const std::vector<UNUM8> bytes = BulkOfFour();
-    for (auto end = bytes.begin(); end != bytes.end(); ++end)
-        ASSERT_FALSE(Reads(bulk, {bytes.begin(), end})) << "cut to " << end - bytes.begin();
 
     EXPECT_FALSE(Reads(bulk, WireBytes(std::string("#2147 #3 #3 #0x1301") + StatusBytes + " #0x1304")));
     EXPECT_NE(bulk.GetItem(0), nullptr);

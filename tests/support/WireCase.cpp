@@ -91,14 +91,16 @@ std::vector<UNUM8> WithHugeWord(std::vector<UNUM8> bytes, std::size_t offset)
 
 void ExpectBothDirections(const CWireCase& row, const std::vector<UNUM8>& bytes)
 {
-    EXPECT_EQ(Written(*row.makeFilled()), bytes) << "as written";
-
     const std::shared_ptr<CSerialize> record = row.makeBlank();
     CArchiveBuffer archive(false, 0);
     ASSERT_TRUE(archive.SetData(bytes.data(), static_cast<UNUM32>(bytes.size())));
     ASSERT_EQ(record->Serialize(archive), 1) << "when read";
     EXPECT_EQ(archive.GetRemaining(), 0U) << "bytes left unread";
+    if (!row.makeFilled)
+        return;
+
     EXPECT_EQ(Written(*record), bytes) << "as read and written again";
+    EXPECT_EQ(Written(*row.makeFilled()), bytes) << "as written";
 }
 
 void ExpectBadInputRefused(const CWireCase& row, const CParsedBytes& parsed)

@@ -28,7 +28,7 @@ struct CWireCase
     using Factory = std::function<std::shared_ptr<CSerialize>()>;
 
     std::string strName;
-    Factory makeFilled; ///< the record with its fields set
+    Factory makeFilled; ///< the record with its fields set; null for bytes that are only ever read
     Factory makeBlank;  ///< a record that is ready to be read into
     std::string strBytes;
 };

@@ -115,5 +115,5 @@ int CAppVersion::Serialize(CArchiveBuffer& archive)
     return CSerialize::TransferHeader(archive) &&
            TransferValid(archive, m_uiFormat, m_strVersion, m_strDate, m_strTextA, m_strTextD, m_strQualifier,
                          m_strName, m_strTextC, m_strTextB, m_strTextE, Appended(m_listA), Appended(m_listB)) &&
-           (m_uiFormat < FormatWithExtraNumber || Transfer(archive, m_uiExtraNumber));
+           TransferIf(archive, m_uiFormat >= FormatWithExtraNumber, m_uiExtraNumber);
 }

@@ -1,6 +1,6 @@
 #include "common/records/ControlRecords.h"
 
-#include "common/records/Transfer.h"
+#include "common/records/RecordSupport.h"
 
 int CShutdown_Send::Serialize(CArchiveBuffer& archive)
 {
@@ -9,9 +9,5 @@ int CShutdown_Send::Serialize(CArchiveBuffer& archive)
 
 int CGetServiceVersion_Recv::Serialize(CArchiveBuffer& archive)
 {
-    if (!TransferHeader(archive) || !Transfer(archive, RawBlock(m_version)))
-        return 0;
-    if (!archive.IsStoring())
-        m_version.szName[sizeof m_version.szName - 1] = '\0';
-    return 1;
+    return TransferHeader(archive) && Transfer(archive, VersionBlock(m_version));
 }

@@ -213,10 +213,7 @@ int CIFList::GetNetworkGuid(unsigned int index, std::string& networkGuid) const
 
 int CIFList::GetType(unsigned int index, const char*& name, VCI_IF_TYPE& type) const
 {
-    if (With(index, [&](const CIF& cif) { type = cif.m_eIF; }) != 0 || CIFTypes::GetName(type) == nullptr)
-        return -1;
-    name = CIFTypes::GetName(type);
-    return 0;
+    return With(index, [&](const CIF& cif) { type = cif.m_eIF; }) == 0 ? CIFTypes::GetName(type, name) : -1;
 }
 
 int CIFList::RemoveIF(unsigned int index)

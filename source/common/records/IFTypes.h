@@ -37,4 +37,13 @@ public:
             return nullptr;
         }
     }
+
+    /// The same for look-ups that give 0 or -1. A type without a name leaves `name` as it is.
+    static constexpr int GetName(VCI_IF_TYPE type, const char*& name)
+    {
+        if (GetName(type) == nullptr)
+            return -1;
+        name = GetName(type);
+        return 0;
+    }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/records/Transfer.h"
+#include "qorn/VCITypes.h"
 
 #include <algorithm>
 #include <string>
@@ -35,6 +36,29 @@ auto FixedText(char (&text)[Size])
             text[Size - 1] = '\0';
         return true;
     };
+}
+
+/// A version entry as it lies in memory, read whole or not at all. The reader terminates its name.
+inline auto VersionBlock(VCI_VERSION_ITEM& item)
+{
+    return [&item](CArchiveBuffer& archive) {
+        if (!Transfer(archive, RawBlock(item)))
+            return false;
+        if (!archive.IsStoring())
+            item.szName[sizeof item.szName - 1] = '\0';
+        return true;
+    };
+}
+
+/// Transfers a bare structure as the `Record` that holds one in its `m_item`.
+template <typename Record>
+bool TransferAsRecord(CArchiveBuffer& archive, decltype(Record::m_item)& item)
+{
+    Record record(item);
+    if (!Transfer(archive, record))
+        return false;
+    item = record.m_item;
+    return true;
 }
 
 /// Whether two sequences differ in length or, position by position, by the `!=` of their records. Records have no

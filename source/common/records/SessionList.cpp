@@ -10,11 +10,7 @@ namespace
 int GetInterface(const CSessionList::CSession& session, const char*& name, VCI_IF_TYPE& type)
 {
     type = session.m_eConnectIF;
-    const char* const typeName = CIFTypes::GetName(type);
-    if (typeName == nullptr)
-        return -1;
-    name = typeName;
-    return 0;
+    return CIFTypes::GetName(type, name);
 }
 } // namespace
 

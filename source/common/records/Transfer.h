@@ -33,6 +33,13 @@ bool TransferAnnounced(CArchiveBuffer& archive, bool announced, Fields&&... fiel
     return (!announced && !archive.IsStoring()) || Transfer(archive, fields...);
 }
 
+/// Fields that the writer too leaves out unless they are `present`.
+template <typename... Fields>
+bool TransferIf(CArchiveBuffer& archive, bool present, Fields&&... fields)
+{
+    return !present || Transfer(archive, fields...);
+}
+
 /// A valid word, then the fields that any value other than 0 announces.
 template <typename... Fields>
 bool TransferValid(CArchiveBuffer& archive, UNUM32& valid, Fields&&... fields)

@@ -52,9 +52,6 @@ auto WifiMode(CArgList& wifiList)
 
 int CVCIIdentMsg::Serialize(CArchiveBuffer& archive)
 {
-    const auto since = [this, &archive](UNUM8 format, auto&&... fields) {
-        return m_ucFormat < format || Transfer(archive, fields...);
-    };
     const auto wifiLink = [&](CArchiveBuffer&) {
         return archive.IsStoring() ? WriteWifiLink(archive) : ReadWifiLink(archive);
     };
@@ -62,8 +59,10 @@ int CVCIIdentMsg::Serialize(CArchiveBuffer& archive)
            TransferAnnounced(archive, m_ucFormat != 0, m_uiLeadingWord, RawBlock(m_opaqueBytes),
                              As<UNUM8>(m_uiFormat1Byte), As<UNUM8>(m_eModuleState), m_sessionList,
                              TransferSequenceNumber) &&
-           since(2, wifiLink) && since(3, As<UNUM8>(m_uiFormat3Byte)) && since(4, WifiMode(m_wifiList)) &&
-           since(5, As<UNUM8>(m_uiDiagActive));
+           TransferIf(archive, m_ucFormat >= 2, wifiLink) &&
+           TransferIf(archive, m_ucFormat >= 3, As<UNUM8>(m_uiFormat3Byte)) &&
+           TransferIf(archive, m_ucFormat >= 4, WifiMode(m_wifiList)) &&
+           TransferIf(archive, m_ucFormat >= 5, As<UNUM8>(m_uiDiagActive));
 }
 
 bool CVCIIdentMsg::WriteWifiLink(CArchiveBuffer& archive) const

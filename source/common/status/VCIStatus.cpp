@@ -107,11 +107,10 @@ int CVCIStatus::Serialize(CArchiveBuffer& archive)
 {
     // Unlike most records, a status is written only as far as its format word reaches. It is sent on inside maps with
     // the word that it arrived with, and any further field would be taken for the next entry.
-    const auto since = [this, &archive](UNUM32 format, auto&&... fields) {
-        return m_uiFormat < format || Transfer(archive, fields...);
-    };
     return TransferHeader(archive) && Transfer(archive, m_uiFormat) &&
-           since(1, m_uiSerialNumber, m_eModuleState, m_appList, m_sessionList, m_appCompList, m_sysCompList,
-                 m_infoList, m_uiDetectedIFs, m_bLegacy, m_bBluetoothDetect, WithKeys(m_addresses)) &&
-           since(2, m_wifiList) && since(3, m_uiModuleType) && since(4, m_bWifiValid) && since(5, m_uiDiagActive);
+           TransferIf(archive, m_uiFormat >= 1, m_uiSerialNumber, m_eModuleState, m_appList, m_sessionList,
+                      m_appCompList, m_sysCompList, m_infoList, m_uiDetectedIFs, m_bLegacy, m_bBluetoothDetect,
+                      WithKeys(m_addresses)) &&
+           TransferIf(archive, m_uiFormat >= 2, m_wifiList) && TransferIf(archive, m_uiFormat >= 3, m_uiModuleType) &&
+           TransferIf(archive, m_uiFormat >= 4, m_bWifiValid) && TransferIf(archive, m_uiFormat >= 5, m_uiDiagActive);
 }

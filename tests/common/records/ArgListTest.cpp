@@ -2,8 +2,8 @@
 
 #include "common/records/Config.h"
 #include "common/records/Io.h"
-#include "tests/common/records/RecordRows.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/RecordRows.h"
 
 #include <gmock/gmock.h>
 

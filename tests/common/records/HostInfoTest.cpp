@@ -1,6 +1,6 @@
 #include "common/records/HostInfo.h"
 
-#include "tests/common/records/RecordRows.h"
+#include "tests/support/RecordRows.h"
 
 namespace
 {

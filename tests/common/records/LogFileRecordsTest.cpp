@@ -1,8 +1,8 @@
 #include "common/records/LogFileRecords.h"
 
 #include "platform/Platform.h"
-#include "tests/common/records/RecordRows.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/RecordRows.h"
 
 #include <csignal>
 

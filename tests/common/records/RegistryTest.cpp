@@ -1,7 +1,7 @@
 #include "common/records/Registry.h"
 
-#include "tests/common/records/RecordRows.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/RecordRows.h"
 
 #include <gmock/gmock.h>
 

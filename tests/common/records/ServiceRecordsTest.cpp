@@ -6,7 +6,7 @@
 #include "common/records/ReproRecords.h"
 #include "common/records/SessionRecords.h"
 #include "common/records/WifiRecords.h"
-#include "tests/common/records/RecordRows.h"
+#include "tests/support/RecordRows.h"
 #include "tests/support/WireCase.h"
 
 #include <gtest/gtest.h>

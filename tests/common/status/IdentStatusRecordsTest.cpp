@@ -1,6 +1,6 @@
 #include "common/status/IdentStatusRecords.h"
 
-#include "tests/common/records/RecordRows.h"
+#include "tests/support/RecordRows.h"
 
 namespace
 {

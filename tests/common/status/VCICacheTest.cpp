@@ -49,6 +49,8 @@ std::string ReadFile(const std::string& path)
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+bool g_bKeysMissing = false;
+
 bool HasDevelopmentKey()
 {
     const UNUM8* const key = CVCIKeys::GetVCIKey(0, 0);
@@ -57,6 +59,15 @@ bool HasDevelopmentKey()
 }
 
 } // namespace
+
+// The linker sends every call of CVCIKeys::GetVCIKey here: nothing else can make the cipher fail for a cache file.
+const UNUM8* RealKey(UNUM32 keySet, UNUM32 number) asm("__real__ZN8CVCIKeys9GetVCIKeyEjj");
+const UNUM8* KeyUnlessMissing(UNUM32 keySet, UNUM32 number) asm("__wrap__ZN8CVCIKeys9GetVCIKeyEjj");
+
+const UNUM8* KeyUnlessMissing(UNUM32 keySet, UNUM32 number)
+{
+    return g_bKeysMissing ? nullptr : RealKey(keySet, number);
+}
 
 TEST(VCIIdentMsg, EachFormatAddsItsFields)
 {
@@ -107,7 +118,9 @@ TEST(VCIIdentMsg, ReadsBytesIntoTheWifiList)
                                                  {"signal-level", "-60"},
                                                  {"noise-level", "-90"},
                                                  {"Mode", "AdHoc"}}));
-    EXPECT_FALSE(Reads(message, WireBytes("#2157 02" + MessageHead + "01 05 C8 C4")));
+    CWireCase linked = WireCase<CVCIIdentMsg>("#2157 05" + MessageHead + "01 05 C8 C4 A6 0B 02 0C");
+    linked.makeFilled = nullptr; // the raw quality is not what is written again
+    ExpectWireCases({linked});
 
     const UNUM32 thresholds[] = {0x30, 0x50, 0x70};
     message.m_pThresholds = thresholds;
@@ -212,10 +225,13 @@ TEST(VCICache, FailuresAreReportedAndSpareTheFile)
         EXPECT_EQ(CVCICachedMap().Load(WriteDeviceFile("/tmp/cut", whole.substr(0, length)).c_str()), -1) << length;
 
     EXPECT_EQ(cache.Store((path + "/below-a-file").c_str()), -1);
+    g_bKeysMissing = true;
+    EXPECT_EQ(cache.Store(path.c_str()), -1);
+    g_bKeysMissing = false;
     for (UNUM32 id = 0; id < 256; ++id)
         cache[8].m_status.m_sessionList.AddSession(id, VCI_IF_USB, "", "", "", false);
     EXPECT_EQ(cache.Store(path.c_str()), -1);
     EXPECT_EQ(ReadDeviceFile("/tmp/cache"), whole);
-    EXPECT_THAT(ReadFileLog(),
-                testing::ContainsRegex("Error Storing m_VCICachedMap.*Error Serializing m_VCICachedMap"));
+    EXPECT_THAT(ReadFileLog(), testing::ContainsRegex("Error Storing m_VCICachedMap.*Error Encrypting m_VCICachedMap.*"
+                                                      "Error Serializing m_VCICachedMap"));
 }
