@@ -2,8 +2,8 @@
 
 #include "common/core/ProductConfig.h"
 #include "common/core/ServiceUtilities.h"
+#include "common/transport/TextField.h"
 #include "mirv-rt/device/Groups.h"
-#include "mirv-rt/device/ListBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,7 +147,7 @@ const ItemRow* FindRow(UNUM32 id)
 bool ReadConfigItem(const CConfig& config, QUV_RT_CONFIG_ITEM& item)
 {
     if (item.uiId == NeverActiveItem)
-        CopyText(item.szValue, NotActive);
+        SetTextField(item.szValue, NotActive);
     const ItemRow* const row = FindRow(item.uiId);
     if (row == nullptr || row->get == nullptr)
         return true;
@@ -155,7 +155,7 @@ bool ReadConfigItem(const CConfig& config, QUV_RT_CONFIG_ITEM& item)
     const auto stored = FindText(config.GetConfig(row->group), row->key);
     const std::optional<std::string> text = stored ? row->get(std::string(*stored)) : NotActive;
     if (text)
-        CopyText(item.szValue, *text);
+        SetTextField(item.szValue, *text);
     return text.has_value();
 }
 

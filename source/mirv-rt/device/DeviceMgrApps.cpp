@@ -4,6 +4,7 @@
 #include "common/core/Log.h"
 #include "common/core/Utilities.h"
 #include "common/records/AppList.h"
+#include "common/transport/TextField.h"
 #include "mirv-rt/device/ListBuffer.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ bool FillAppItem(const CAppList& apps, UNUM32 index, QUV_RT_APP_VCI_ITEM& item)
     const CAppVersion& version = apps.GetVersion(index);
     item = {};
     apps.GetAppHandle(index, item.uiHandle);
-    CopyText(item.szName, version.m_strName);
+    SetTextField(item.szName, version.m_strName);
     CUtilities::EncodeVersionBCD(version.m_strVersion, item.uiVersion);
     CUtilities::EncodeDate(version.m_strDate, item.uiDate);
 

@@ -2,6 +2,7 @@
 #include "mirv-rt/device/DeviceMgr.h"
 
 #include "common/records/HostInfo.h"
+#include "common/transport/TextField.h"
 #include "mirv-rt/device/ListBuffer.h"
 #include "platform/StdioFile.h"
 
@@ -179,7 +180,7 @@ int CDeviceMgr::GetClientInfoList(UNUM32& size, QUV_RT_CLIENT_INFO_LIST* list)
         {
             const bool primary = static_cast<UNUM32>(entry.iLocation) == VCI_HOST_INFO_PRIMARY;
             item->uiLocation = primary ? QUV_RT_LOCATION_PRIMARY : QUV_RT_LOCATION_SECONDARY;
-            CopyText(item->szName, entry.strName);
+            SetTextField(item->szName, entry.strName);
             item->uiSize = entry.uiSize;
             ++item;
         }

@@ -7,8 +7,8 @@
 #include "common/records/Config.h"
 #include "common/services/ConnectionStats.h"
 #include "common/services/IdentClient.h"
+#include "common/transport/TextField.h"
 #include "mirv-rt/device/Groups.h"
-#include "mirv-rt/device/ListBuffer.h"
 
 namespace
 {
@@ -27,7 +27,7 @@ constexpr UNUM32 MaxTemperature = 50;
 QUV_RT_VERSION_ITEM MakeVersion(std::string_view name, UNUM32 version = 0, UNUM32 date = 0)
 {
     QUV_RT_VERSION_ITEM item{{}, version, date};
-    CopyText(item.szName, name);
+    SetTextField(item.szName, name);
     return item;
 }
 

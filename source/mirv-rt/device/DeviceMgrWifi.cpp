@@ -5,6 +5,7 @@
 #include "common/records/Config.h"
 #include "common/services/IdentClient.h"
 #include "common/status/WifiStatus.h"
+#include "common/transport/TextField.h"
 #include "mirv-rt/device/Groups.h"
 #include "mirv-rt/device/ListBuffer.h"
 
@@ -152,7 +153,8 @@ int CDeviceMgr::GetAccessPointList(UNUM32& size, QUV_RT_AP_ITEM_LIST* list)
         for (UNUM32 index = 0; index < list->uiCount; ++index)
         {
             for (const auto& [name, field] : AccessPointFields)
-                CopyText(list->pItems[index].*field, FindText(values, Numbered(name, index).c_str()).value_or("n/a"));
+                SetTextField(list->pItems[index].*field,
+                             FindText(values, Numbered(name, index).c_str()).value_or("n/a"));
         }
         return 0;
     });

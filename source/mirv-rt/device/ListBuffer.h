@@ -2,19 +2,10 @@
 
 #include "qorn/RuntimeTypes.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string_view>
 
 // The lists of the runtime API that fill one buffer of the caller's: a head, and the items behind it.
-
-/// Copies as much of `text` as fits, and terminates it.
-template <std::size_t Size>
-void CopyText(char (&field)[Size], std::string_view text)
-{
-    field[text.copy(field, Size - 1)] = '\0';
-}
 
 template <typename TList>
 constexpr std::uint64_t ListSize(std::uint64_t count)

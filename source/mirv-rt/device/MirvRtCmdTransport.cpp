@@ -297,10 +297,7 @@ int CMirvRtCmdTransport::Run(int, char**)
 
         LogInfo("CMirvRtCmdTransport::Run Before OnEvent");
         if (m_bFirmwareWait)
-        {
-            m_iFirmwareResult = LostDuringScript;
-            EndFirmwareWait();
-        }
+            EndFirmwareWait(LostDuringScript);
         m_iConnectionError = CServerSocket::iCONNECTION_LOST;
         m_bConnected = false;
         lock.unlock();
@@ -356,16 +353,16 @@ int CMirvRtCmdTransport::KeepReproAlive(CArchiveBuffer& keepAlive, CArchiveBuffe
     if (!sent.IsAnswered() || !m_bFirmwareWait)
         return sent.GetFailure();
 
-    const bool failed = status.m_uiStatus == CFirmwareUpdateStatus_Recv::StatusFailed;
-    if (failed)
-        m_iFirmwareResult = status.m_iRet != 0 ? status.m_iRet : Failed;
-    if (failed || status.m_uiStatus == CFirmwareUpdateStatus_Recv::StatusDone)
-        EndFirmwareWait();
+    if (status.m_uiStatus == CFirmwareUpdateStatus_Recv::StatusDone)
+        EndFirmwareWait(0);
+    else if (status.m_uiStatus == CFirmwareUpdateStatus_Recv::StatusFailed)
+        EndFirmwareWait(status.m_iRet != 0 ? status.m_iRet : Failed);
     return 0;
 }
 
-void CMirvRtCmdTransport::EndFirmwareWait()
+void CMirvRtCmdTransport::EndFirmwareWait(int result)
 {
+    m_iFirmwareResult = result;
     m_bFirmwareWait = false;
     m_cndFirmware.notify_all();
 }

@@ -37,8 +37,7 @@ public:
     /// Opens the reprogramming connection, ends the session and tells the VCI to begin.
     int BeginFirmwareUpdate();
     /// Sends a file, which may take `milliseconds`. A name with ".sc" in it is a script: the VCI runs it, and the call
-    /// waits that long for the outcome, or with 0 not at all. Once a script has failed, every file gives that failure
-    /// until the next script.
+    /// waits that long for the outcome, or with 0 not at all.
     int FirmwareUpdate(std::string& name, UNUM8* data, UNUM32 size, UNUM32 milliseconds);
     /// Tells the VCI to shut down.
     int EndFirmwareUpdate();
@@ -85,7 +84,7 @@ private:
     int RequestReprogramming(CRecursiveLock& lock);
     int SendScript(CArchiveBuffer& request, UNUM32 milliseconds, CRecursiveLock& lock);
     int SendFile(CArchiveBuffer& request, UNUM32 milliseconds);
-    void EndFirmwareWait();
+    void EndFirmwareWait(int result);
 
     /// The transport lock: held by each operation and each keep-alive cycle. Guards the members up to the atomic ones.
     boost::recursive_mutex m_mtxTransport;
@@ -104,8 +103,7 @@ private:
     std::string m_strReproAddr;
 
     boost::condition_variable_any m_cndFirmware;
-    /// A script's outcome is still to come. Outlasts a waiter that gives up, so that a late failure is not missed.
-    bool m_bFirmwareWait = false;
+    bool m_bFirmwareWait = false; ///< a script's outcome is awaited
     int m_iFirmwareResult = 0;
 
     std::atomic<IEvent*> m_pEventSink{nullptr};

@@ -136,7 +136,6 @@ int CMirvRtCmdTransport::FirmwareUpdate(std::string& name, UNUM8* data, UNUM32 s
 
 int CMirvRtCmdTransport::SendScript(CArchiveBuffer& request, UNUM32 milliseconds, CRecursiveLock& lock)
 {
-    m_iFirmwareResult = 0;
     CFirmwareUpdate_Recv reply;
     if (!ExchangeFrame(m_pReproClientSocket.get(), request, reply, NotAnswered, ScriptReplyTimeoutMs).IsAnswered())
         return NotAnswered;
@@ -145,9 +144,9 @@ int CMirvRtCmdTransport::SendScript(CArchiveBuffer& request, UNUM32 milliseconds
 
     // The keep-alive thread asks for the outcome.
     m_bFirmwareWait = true;
-    const bool reported =
-        m_cndFirmware.wait_for(lock, boost::chrono::milliseconds(milliseconds), [this] { return !m_bFirmwareWait; });
-    return m_iFirmwareResult != 0 || reported ? m_iFirmwareResult : FirmwareStatusMissing;
+    if (!m_cndFirmware.wait_for(lock, boost::chrono::milliseconds(milliseconds), [this] { return !m_bFirmwareWait; }))
+        EndFirmwareWait(FirmwareStatusMissing);
+    return m_iFirmwareResult;
 }
 
 int CMirvRtCmdTransport::SendFile(CArchiveBuffer& request, UNUM32 milliseconds)
@@ -157,12 +156,12 @@ int CMirvRtCmdTransport::SendFile(CArchiveBuffer& request, UNUM32 milliseconds)
     CSuspendKeepAlive_Recv suspended;
     const ExchangeResult sent = ExchangeRecords(m_pReproClientSocket.get(), suspend, suspended, SuspendKeepAlive);
     if (!sent.IsAnswered())
-        return sent.IsRecordFailure() || m_iFirmwareResult == 0 ? sent.code : m_iFirmwareResult;
+        return sent.code;
 
     CFirmwareUpdate_Recv reply;
     if (!ExchangeFrame(m_pReproClientSocket.get(), request, reply, NotAnswered, milliseconds).IsAnswered())
         return NotAnswered;
-    return m_iFirmwareResult != 0 ? m_iFirmwareResult : reply.m_iRet;
+    return reply.m_iRet;
 }
 
 int CMirvRtCmdTransport::EndFirmwareUpdate()

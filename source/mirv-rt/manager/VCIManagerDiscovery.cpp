@@ -4,6 +4,7 @@
 #include "common/core/Log.h"
 #include "common/core/Utilities.h"
 #include "common/services/IdentClient.h"
+#include "common/transport/TextField.h"
 #include "mirv-rt/device/DeviceMgr.h"
 #include "mirv-rt/device/ListBuffer.h"
 #include "mirv-rt/manager/Request.h"
@@ -23,7 +24,7 @@ void FillItem(QUV_RT_VCI_ITEM& item, const CVCIStatus& status)
     item.uiModuleType = status.m_uiModuleType;
     std::string brand;
     if (CUtilities::GetBrand(status.m_uiModuleType, brand))
-        CopyText(item.szBrand, brand);
+        SetTextField(item.szBrand, brand);
 }
 
 /// Writes nothing unless the whole session can be read.
@@ -40,18 +41,18 @@ bool FillSession(QUV_RT_SESSION_ITEM& item, const CSessionList& sessions, UNUM32
 
     item.ucOwner = isOwner ? 1 : 0;
     item.uiIfType = ifType;
-    CopyText(item.szName, name);
-    CopyText(item.szConnectTime, connectTime);
+    SetTextField(item.szName, name);
+    SetTextField(item.szConnectTime, connectTime);
     return true;
 }
 
 /// `info` and the room for the sessions behind it are zeroed.
 void FillInfo(QUV_RT_VCI_INFO* info, const CVCIStatus& status)
 {
-    CopyText(info->szEthernetAddress, status.GetAddr(VCI_IF_ETHERNET));
-    CopyText(info->szWirelessAddress, status.GetAddr(VCI_IF_WIRELESS));
-    CopyText(info->szBluetoothAddress, status.GetAddr(VCI_IF_BLUETOOTH));
-    CopyText(info->szUsbAddress, status.GetAddr(VCI_IF_USB));
+    SetTextField(info->szEthernetAddress, status.GetAddr(VCI_IF_ETHERNET));
+    SetTextField(info->szWirelessAddress, status.GetAddr(VCI_IF_WIRELESS));
+    SetTextField(info->szBluetoothAddress, status.GetAddr(VCI_IF_BLUETOOTH));
+    SetTextField(info->szUsbAddress, status.GetAddr(VCI_IF_USB));
 
     info->uiSessionCount = status.m_sessionList.GetNumberOfSessions();
     if (info->uiSessionCount != 0)
@@ -64,7 +65,7 @@ void FillInfo(QUV_RT_VCI_INFO* info, const CVCIStatus& status)
 QUV_RT_VERSION_ITEM MakeVersionItem(const std::string& name, UNUM32 version, UNUM32 date)
 {
     QUV_RT_VERSION_ITEM item{{}, version, date};
-    CopyText(item.szName, name);
+    SetTextField(item.szName, name);
     return item;
 }
 

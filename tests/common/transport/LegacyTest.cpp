@@ -1,4 +1,6 @@
-#include "tests/common/transport/LegacyPeer.h"
+#include "common/records/ControlRecords.h"
+#include "pdu-data/VCISessionRecords.h"
+#include "standin/LegacyPeer.h"
 #include "tests/common/transport/TransportFixture.h"
 
 using namespace std::chrono_literals;
@@ -21,7 +23,7 @@ protected:
         return transport->FirmwareUpdate(name, data, sizeof data, timeoutMs);
     }
 
-    CLegacyPeer peer{device.traffic, device.vehicle};
+    standin::CLegacyPeer peer{device.traffic, device.vehicle};
 };
 
 class FirmwareUpdate : public LegacySession
@@ -83,7 +85,7 @@ TEST_F(LegacySession, SessionWithoutACommandConnection)
     peer.sessionId = 0xDEAD;
     ASSERT_EQ(TryConnect(), 0);
     ASSERT_TRUE(device.traffic.WaitFor(Id::SID_VCI_KEEP_ALIVE_SEND));
-    EXPECT_EQ(device.traffic.Requests(Id::SID_VCI_KEEP_ALIVE_SEND).at(0).port, CLegacyPeer::SessionPort);
+    EXPECT_EQ(device.traffic.Requests(Id::SID_VCI_KEEP_ALIVE_SEND).at(0).port, standin::CLegacyPeer::SessionPort);
     EXPECT_EQ(transport->DestroyComLogicalLink(1), 0x2612u);
     EXPECT_EQ(transport->VCISetVpp(VCI_VPP_ON), 0x2659);
     EXPECT_EQ(transport->ModuleDisconnect(), 0u);
