@@ -29,5 +29,5 @@ QORN_EXPORT void log_open(const char* identity, int options, int facility);
 /// Returns -1 when there is no new process.
 QORN_EXPORT int daemon_init();
 
-/// A host sets this to send the log functions' lines to standard error.
-QORN_EXPORT extern int debug;
+/// Sends the log functions' lines to standard error. Not exported: so short a name would clash with a host's own.
+extern int debug;
