@@ -93,7 +93,7 @@ public:
     /// Shared by the process, and only to be compared with.
     static CFile& GetNullFile();
 
-    /// Empties the job. Its format becomes 0, so that it is then sent as a record without content. Gives 0.
+    /// Empties the job. Its format becomes 0, which tells a reader that the record has no content. Gives 0.
     int Uninitialize();
 
     int Serialize(CArchiveBuffer& archive) override;

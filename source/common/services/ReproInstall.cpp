@@ -270,7 +270,9 @@ int CRepro::Run(int /*argc*/, char** /*argv*/)
 bool CRepro::HasSafeNames() const
 {
     const auto isPlain = [](const CFile& file) { return IsPlainName(file.GetName()); };
-    return IsPlainName(m_strName) && std::all_of(m_binaryFiles.begin(), m_binaryFiles.end(), isPlain) &&
+    // GNU tar decodes escapes in the directory it is given, however that is quoted: "\056\056" is ".." to it.
+    const bool hasEscapes = m_strName.find('\\') != std::string::npos;
+    return IsPlainName(m_strName) && !hasEscapes && std::all_of(m_binaryFiles.begin(), m_binaryFiles.end(), isPlain) &&
            std::all_of(m_scriptFiles.begin(), m_scriptFiles.end(), isPlain);
 }
 

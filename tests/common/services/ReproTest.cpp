@@ -267,7 +267,11 @@ TEST_F(ReproJob, AScriptReportsThroughItsExitStatusOrTheErrorFile)
 TEST_F(ReproJob, ANameThatLeavesItsDirectoryEndsTheJobBeforeAnythingIsWritten)
 {
     WriteDeviceFile("/mnt/sd/apps/other/keep");
+    CRepro escaped(R"(\056\056)", "application", "", 0, 0);
+    AddBinary(escaped, "files.tgz", ArchiveWith("inner"));
     const std::set<std::string> before = DeviceTree();
+
+    EXPECT_EQ(RunToEnd(escaped), REPRO_STATUS_ERROR) << "tar reads this name as two dots";
 
     for (const std::string name : {"", ".", "..", "../tools", "a/b"})
     {
