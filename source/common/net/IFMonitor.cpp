@@ -107,24 +107,27 @@ UNUM32 CIFMonitor::Uninitialize()
 {
     LogInfo("CIFMonitor::Uninitialize Entering");
     CLock stopLock(m_mutexStop);
+    UNUM32 result = 0;
     {
         CRecursiveLock listenerLock(m_mutexListeners);
         CRecursiveLock interfaceLock(m_mutexInterfaces);
-        if (!m_bInitialized)
+        // A start that failed leaves the threads running, and they must not outlive the library.
+        if (!m_bThreadsRunning)
             return IFMonitorError::Failed;
+        result = m_bInitialized ? 0 : IFMonitorError::Failed;
         m_listeners.clear();
         m_interfaces.Clear();
     }
     LogInfo("CIFMonitor::Uninitialize Lists Cleared");
 
-    // Still initialised meanwhile, so that a query does not start the threads again.
+    // They count as running meanwhile, so that a query does not start them again.
     StopThreads();
 
     CRecursiveLock interfaceLock(m_mutexInterfaces);
     m_bThreadsRunning = false;
     m_bInitialized = false;
     LogInfo("CIFMonitor::Uninitialize Leaving");
-    return 0;
+    return result;
 }
 
 void CIFMonitor::StopThreads()

@@ -17,6 +17,7 @@ namespace
 {
 constexpr UNUM32 LengthSize = CArchiveBuffer::SERIALIZATION_SIZE;
 constexpr unsigned int PeerWaitSeconds = 30;
+constexpr unsigned int AcceptPauseMs = 100;
 } // namespace
 
 /// One way in which serving a peer can go wrong.
@@ -46,6 +47,12 @@ void CServerSocket::RunTCP()
             {
                 LogInfo("SrvSkt::RunTCP Leaving %d", fault->exit);
                 return;
+            }
+            if (fault == &NoPeer)
+            {
+                // What made `accept` fail, such as a lack of descriptors, seldom passes at once.
+                CRecursiveLock lock(m_mutexThread);
+                WaitForSomeTime(AcceptPauseMs, lock);
             }
         }
         catch (...)

@@ -1,6 +1,7 @@
 #include "common/net/ClientSocket.h"
 
 #include "common/net/SocketTime.h"
+#include "tests/common/net/BusyHost.h"
 #include "tests/common/net/RawSocket.h"
 #include "tests/support/DeviceRoot.h"
 #include "tests/support/Resources.h"
@@ -12,9 +13,7 @@
 #include <future>
 #include <memory>
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <sys/resource.h>
 
 using namespace ClientSocketError;
 using namespace std::chrono_literals;
@@ -237,20 +236,7 @@ TEST_F(ClientSocket, AbortEndsABlockedExchangeAndEveryLaterOne)
 
 TEST_F(ClientSocket, SignalsAndHighDescriptorsChangeNothing)
 {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-    std::vector<CFileDescriptor> ballast;
-    do
-        ballast.emplace_back(open("/dev/null", O_RDONLY));
-    while (ballast.back().IsOpen() && ballast.back().Get() < 1100);
-    ASSERT_TRUE(ballast.back().IsOpen());
-
-    struct sigaction action = {};
-    action.sa_handler = [](int) {};
-    sigaction(SIGUSR1, &action, nullptr);
-
+    const CBusyHost host;
     InflateRequest();
     unsigned int length = 0;
     const UNUM8* frame = m_out.GetSerializationStart(length);

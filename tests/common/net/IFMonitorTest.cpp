@@ -192,6 +192,10 @@ TEST_F(IFMonitor, FailedStartsAndHastyStopsLeaveNothingBehind)
     m_monitor.SetInterfaceSource(UsbAt("10.0.0.1", IFMonitorError::Failed));
     EXPECT_EQ(m_monitor.Register(this, m_list), IFMonitorError::Failed);
     EXPECT_EQ(m_list.GetNumberOfIFs(), 0u);
+    EXPECT_EQ(m_monitor.Initialize(), IFMonitorError::Failed);
+    EXPECT_EQ(m_monitor.Uninitialize(), IFMonitorError::Failed);
+    EXPECT_TRUE(resources.NothingLeft());
+
     m_monitor.SetInterfaceSource(nullptr);
     for (int round = 0; round < 100; ++round)
     {

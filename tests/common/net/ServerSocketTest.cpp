@@ -197,6 +197,17 @@ TEST_F(ServerSocket, SinkCanEndTheThread)
     EXPECT_THAT(Calls(0), ElementsAre());
 }
 
+TEST_F(ServerSocket, AnAcceptThatKeepsFailingDoesNotSpin)
+{
+    const int listener = CRawSocket::Bound().Get(); // The lowest free descriptor, which the server takes next.
+    Start(true);
+
+    const CStopwatch watch;
+    ASSERT_EQ(shutdown(listener, SHUT_RDWR), 0);
+    EXPECT_THAT(Calls(4), testing::Each("lost"));
+    EXPECT_GE(watch.Elapsed(), 200ms);
+}
+
 TEST_F(ServerSocket, OneRequestPerConnectionUnlessPersistent)
 {
     Start(false);

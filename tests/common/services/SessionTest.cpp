@@ -2,6 +2,7 @@
 #include "common/records/SessionList.h"
 #include "common/records/SessionRecords.h"
 #include "common/services/ConnectionStats.h"
+#include "tests/common/net/BusyHost.h"
 #include "tests/common/net/OwnNetwork.h"
 #include "tests/common/services/ServiceFixture.h"
 #include "tests/support/DeviceRoot.h"
@@ -179,6 +180,23 @@ TEST_F(Session, PushedRecordsReachTheLatestListener)
     ASSERT_TRUE(AwaitEvents(4));
     EXPECT_THAT(listener.Events(), ElementsAre(Event{0x40, 2}, Event{0, 0}, Event{5, 50}, Event{6, 60}));
     EXPECT_THAT(earlier.Events(), IsEmpty());
+}
+
+TEST_F(Session, SignalsAndHighDescriptorsChangeNothing)
+{
+    const CBusyHost host;
+    const CStopwatch watch;
+    device.traffic.Script(Start, Fault::Delay(50ms));
+    const unsigned int id = Open();
+    ASSERT_TRUE(device.traffic.WaitFor(KeepAlive));
+    EXPECT_GE(watch.Elapsed(), 3s);
+
+    device.traffic.Script(CSerialize::SID_GET_CONFIG_SEND, Fault::Delay(50ms));
+    EXPECT_EQ(AskConfig(id), 0);
+    device.session.PushEvent(1, 1);
+    ASSERT_TRUE(AwaitEvents(1));
+    EXPECT_EQ(client.DeleteConnection(id, 0, 0), 0);
+    EXPECT_THAT(listener.Events(), ElementsAre(Event{1, 1}));
 }
 
 TEST_F(Session, AStrangerOnTheUpstreamPortIsNotServed)
