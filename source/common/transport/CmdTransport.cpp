@@ -81,16 +81,16 @@ CCmdTransport::~CCmdTransport()
 int CCmdTransport::FindBindAddress(Route& route)
 {
     const char* bindAddress = nullptr;
-    const UNUM32 result = CIdentClient::GetIdentClient()->GetBindAddr(route.address.c_str(), bindAddress);
+    const UNUM32 result = CIdentClient::GetIdentClient()->GetBindAddr(route.m_strVCIAddress.c_str(), bindAddress);
     if (result == 0)
-        route.bindAddress = bindAddress;
+        route.m_strBindAddress = bindAddress;
     return static_cast<int>(result);
 }
 
 int CCmdTransport::FindUsbRoute(const CVCIStatus& status, Route& route)
 {
-    route.address = status.GetAddr(VCI_IF_USB);
-    return route.address.empty() ? TransportError::Failed : FindBindAddress(route);
+    route.m_strVCIAddress = status.GetAddr(VCI_IF_USB);
+    return route.m_strVCIAddress.empty() ? TransportError::Failed : FindBindAddress(route);
 }
 
 std::unique_ptr<CClientSocket> CCmdTransport::CreateClientSocket(bool persistent)
@@ -100,8 +100,8 @@ std::unique_ptr<CClientSocket> CCmdTransport::CreateClientSocket(bool persistent
 
 int CCmdTransport::InitializeSocket(CClientSocket& socket, const Route& route, unsigned int port)
 {
-    return static_cast<int>(socket.Initialize(nullptr, CIFTypes::TCP_SOCKET, route.address.c_str(),
-                                              route.bindAddress.c_str(), port, false));
+    return static_cast<int>(socket.Initialize(nullptr, CIFTypes::TCP_SOCKET, route.m_strVCIAddress.c_str(),
+                                              route.m_strBindAddress.c_str(), port, false));
 }
 
 int CCmdTransport::CloseSocket(std::unique_ptr<CClientSocket> socket, bool atOnce)
@@ -114,7 +114,7 @@ int CCmdTransport::CreateEventSocket(const Route& route)
     m_pServerSocketSession = TryCreate<CServerSocket>(static_cast<IServerEvent*>(this), false);
     if (!m_pServerSocketSession)
         return TransportError::EventSocketNotCreated;
-    m_pServerSocketSession->ServeOnly(route.address);
+    m_pServerSocketSession->ServeOnly(route.m_strVCIAddress);
 
     const CLock lock(m_mutexDisconnect);
     m_bEventSocketClosed = false;

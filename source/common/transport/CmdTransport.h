@@ -123,8 +123,8 @@ private:
     /// How the VCI is reached.
     struct Route
     {
-        std::string address;
-        std::string bindAddress;
+        std::string m_strVCIAddress;
+        std::string m_strBindAddress;
     };
 
     /// The silence after which the device may give a protocol session up.

@@ -48,7 +48,7 @@ int LayOutHostInfo(const std::list<stHostInfoItem>& entries, unsigned int& size,
 /// Whether an interface of this machine still reaches the VCI.
 int CCmdTransport::CheckRoute() const
 {
-    Route route{m_route.address, {}};
+    Route route{m_route.m_strVCIAddress, {}};
     return FindBindAddress(route);
 }
 

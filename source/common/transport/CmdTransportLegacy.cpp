@@ -55,7 +55,7 @@ int CCmdTransport::SessionConnectLegacy(const CContext& context, const CVCIStatu
 
     m_uiModuleId = moduleId;
     sessionId = m_uiSessionId;
-    address = route.address;
+    address = route.m_strVCIAddress;
     ThreadStartup();
     return 0;
 }

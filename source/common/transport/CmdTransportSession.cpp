@@ -99,7 +99,7 @@ int CCmdTransport::SessionConnect_Ver2(CContext* context, unsigned int& moduleId
 
     int result = TakeLogger(context);
     if (result == 0 && !byAddress)
-        result = FindAddress(moduleId, ifType, status, route.address);
+        result = FindAddress(moduleId, ifType, status, route.m_strVCIAddress);
     if (result == 0)
         result = FindBindAddress(route);
     if (result == 0)
@@ -125,7 +125,7 @@ int CCmdTransport::SessionConnect_Ver2(CContext* context, unsigned int& moduleId
     m_eIfType = ifType;
     m_uiModuleId = moduleId;
     sessionId = m_uiSessionId = newSessionId;
-    address = route.address;
+    address = route.m_strVCIAddress;
     m_route = std::move(route);
     m_bLegacy = false;
     m_bSessionConnected = true;
@@ -159,7 +159,8 @@ int CCmdTransport::FindAddress(unsigned int moduleId, VCI_IF_TYPE ifType, CVCISt
 /// The module id is the key index, so a session opened by address, whose id is still 0, stays in the clear.
 int CCmdTransport::CreateSession(const Route& route, unsigned int moduleId, VCI_IF_TYPE ifType, unsigned int& sessionId)
 {
-    m_VCIServiceClient.SetTransferParms(route.address.c_str(), route.bindAddress.c_str(), m_uiModuleType, moduleId);
+    m_VCIServiceClient.SetTransferParms(route.m_strVCIAddress.c_str(), route.m_strBindAddress.c_str(), m_uiModuleType,
+                                        moduleId);
 
     std::string texts[4];
     const int result = m_VCIServiceClient.CreateConnection(sessionId, this, texts[0], texts[1], texts[2], texts[3],

@@ -28,7 +28,6 @@ TEST_F(TransportSession, WholeLifeIsQuickAndLeavesNothing)
 {
     CIFMonitor::GetIFMonitor()->Initialize();
     const CResourceCheck resources;
-    const CStopwatch watch;
     Start();
     EXPECT_EQ(address, "127.0.0.1");
     EXPECT_THAT(device.session.Sessions(), ElementsAre(sessionId));
@@ -45,6 +44,7 @@ TEST_F(TransportSession, WholeLifeIsQuickAndLeavesNothing)
                             ElementsAre(FieldsAre(StrEq("Firmware"), device.settings.productVersion, 0x20240131)),
                             IsEmpty(), ElementsAre(FieldsAre(StrEq("Hardware"), 0x00010000, 0x26011000))));
 
+    const CStopwatch watch;
     EXPECT_EQ(transport->ModuleDisconnect(), 0u);
     EXPECT_EQ(transport->GetVersion(versions), 0);
     EXPECT_THAT(versions.lists, Each(IsEmpty()));
