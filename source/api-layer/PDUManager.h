@@ -34,7 +34,7 @@ class CVCIStatus;
 /// Lock order, outer to inner:
 ///  1. the manager's API lock
 ///  2. a session's disconnect lock, then its API lock
-///  3. a module's API lock
+///  3. a module's API lock, or the transport's session lock
 ///  4. a link's lock; the one thread that reports a module's loss may hold two
 ///  5. one of: the transport's command lock, a module's callback lock, the VCI-information lock
 ///  6. the PDU callback lock, the identification client's lock

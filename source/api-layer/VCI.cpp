@@ -52,12 +52,8 @@ UNUM32 CVCI::Initialize(IVCIEventCallback& vciSink, IPDUEventCallback& pduSink, 
     if (const UNUM32 result =
             m_pTransport->SessionConnect(&m_context, this, m_uiModuleId, m_eIfType, m_strAddress, m_uiSessionId))
         return TranslateInUse(result);
-    {
-        const CLock lock(m_mutexState);
-        if (m_eConnectionStatus == VCI_CONNECTION_STATUS::Lost)
-            return PDU_ERR_DEVICE_NOT_CONNECTED;
-        m_eConnectionStatus = VCI_CONNECTION_STATUS::Connected;
-    }
+    if (!SetConnectionStatus(VCI_CONNECTION_STATUS::Connected))
+        return PDU_ERR_DEVICE_NOT_CONNECTED;
     sessionId = m_uiSessionId;
 
     const UNUM32 result = CheckFirmwareVersion();
@@ -194,4 +190,13 @@ CVCI::VCI_CONNECTION_STATUS CVCI::GetConnectionStatus() const
 {
     const CLock lock(m_mutexState);
     return m_eConnectionStatus;
+}
+
+bool CVCI::SetConnectionStatus(VCI_CONNECTION_STATUS status)
+{
+    const CLock lock(m_mutexState);
+    if (m_eConnectionStatus == VCI_CONNECTION_STATUS::Lost)
+        return false;
+    m_eConnectionStatus = status;
+    return true;
 }

@@ -56,6 +56,8 @@ public:
     const std::string& GetAddress() const { return m_strAddress; }
     VCI_MODULE_STATE GetModuleState() const;
     VCI_CONNECTION_STATUS GetConnectionStatus() const;
+    /// False, changing nothing, once the connection is lost.
+    bool SetConnectionStatus(VCI_CONNECTION_STATUS status);
     /// Whether the session was opened for its module alone, and so ends with it.
     bool IsPDUAPIOnlySession() const { return m_bPDUAPIOnly; }
     void SetSessionType(bool pduApiOnly) { m_bPDUAPIOnly = pduApiOnly; }
