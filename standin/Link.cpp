@@ -14,6 +14,7 @@ using boost::chrono::microseconds;
 using boost::chrono::milliseconds;
 
 constexpr SNUM32 EndlessCycles = -1;
+constexpr UNUM32 FiveBaudInitialization = 1;
 constexpr UNUM32 DefaultP2MaxUs = 50000;
 constexpr std::size_t CanIdSize = 4;
 constexpr std::size_t SingleFramePayload = 7;
@@ -223,11 +224,16 @@ void CLink::Begin(Primitive& primitive, Clock::time_point now)
         Post(StatusEvent(primitive.handle, PDU_COPST_EXECUTING));
     const PDU_COP_CTRL_DATA& control = primitive.control.GetPDUData();
     primitive.cycleStart = now;
+    if (IsFiveBaudInit(primitive))
+    {
+        primitive.messages = {{static_cast<UNUM8>(m_state.active->GetNumber(ComParamId::FiveBaudAddressPhys))}};
+        primitive.sendsLeft = 1;
+    }
 
     switch (primitive.type)
     {
     case PDU_COPT_UPDATEPARAM:
-        m_state.active = std::make_shared<CLinkSettings>(m_state.working);
+        Activate(m_state.working);
         return Finish(primitive);
     case PDU_COPT_RESTORE_PARAM:
         m_state.working = *m_state.active;
@@ -250,7 +256,7 @@ void CLink::Begin(Primitive& primitive, Clock::time_point now)
 void CLink::Send(Primitive& primitive, Clock::time_point now, std::size_t& allowance, std::vector<Transmission>& sent)
 {
     const PDU_COP_CTRL_DATA& control = primitive.control.GetPDUData();
-    const std::shared_ptr<const CLinkSettings>& settings = primitive.temporary ? primitive.temporary : m_state.active;
+    const std::shared_ptr<const CLinkSettings> settings = primitive.temporary ? primitive.temporary : m_state.active;
     for (; primitive.nextMessage < primitive.messages.size(); ++primitive.nextMessage, --allowance)
     {
         if (allowance == 0)
@@ -258,6 +264,7 @@ void CLink::Send(Primitive& primitive, Clock::time_point now, std::size_t& allow
         sent.push_back({m_state.handle, primitive.handle, primitive.messages[primitive.nextMessage],
                         ToFlags(control.TxFlag), settings});
         Indicate(primitive, sent.back());
+        FollowSpeedChangeMessage(sent.back().data);
     }
 
     primitive.nextMessage = 0;
@@ -288,6 +295,49 @@ void CLink::Indicate(const Primitive& primitive, const Transmission& transmissio
         Post(ResultEvent(primitive.handle,
                          {data, FlagsOf(data, {Flag::TX_MSG_TYPE}), rawFrame ? RawFrameId : PDU_ID_UNDEF}));
     }
+}
+
+bool CLink::IsFiveBaudInit(const Primitive& primitive) const
+{
+    return primitive.type == PDU_COPT_STARTCOMM && primitive.messages.empty() && GetFraming() == Framing::Other &&
+           primitive.control.GetPDUData().NumReceiveCycles != 0 &&
+           m_state.active->GetNumber(ComParamId::InitializationSettings) == FiveBaudInitialization;
+}
+
+bool CLink::IsStartingCommunication() const
+{
+    return std::any_of(m_primitives.begin(), m_primitives.end(), [](const Primitive& primitive) {
+        return primitive.type == PDU_COPT_STARTCOMM && primitive.phase == Primitive::Phase::Receiving;
+    });
+}
+
+void CLink::FollowSpeedChangeMessage(const Bytes& message)
+{
+    const CLinkSettings& active = *m_state.active;
+    if (active.GetNumber(ComParamId::ChangeSpeedCtrl) == 0 ||
+        message != active.GetBytes(ComParamId::ChangeSpeedMessage))
+        return;
+
+    const UNUM32 rate = active.GetNumber(ComParamId::ChangeSpeedRate);
+    CLinkSettings changed = active;
+    changed.SetNumber(ComParamId::Baudrate, rate);
+    m_state.working.SetNumber(ComParamId::Baudrate, rate);
+    Activate(changed);
+}
+
+/// The indication of a new speed goes to the first ComPrimitive that only listens.
+void CLink::Activate(const CLinkSettings& settings)
+{
+    const bool newSpeed = settings.GetNumber(ComParamId::Baudrate) != m_state.active->GetNumber(ComParamId::Baudrate);
+    m_state.active = std::make_shared<CLinkSettings>(settings);
+    if (!newSpeed || m_state.resource.busTypeId != mdf::SAE_J2411_SWCAN)
+        return;
+
+    const auto listener = std::find_if(m_primitives.begin(), m_primitives.end(), [](const Primitive& primitive) {
+        return primitive.phase == Primitive::Phase::Receiving && primitive.messages.empty();
+    });
+    if (listener != m_primitives.end())
+        Post(ResultEvent(listener->handle, {{}, MakeFlags({Flag::SPD_CHG_EVENT})}));
 }
 
 void CLink::Expire(Primitive& primitive, Clock::time_point now)
@@ -328,7 +378,10 @@ void CLink::Finish(Primitive& primitive)
 
 void CLink::Receive(const Bytes& message, bool solicited)
 {
-    if (!m_state.online || Matches(PDU_FLT_BLOCK, message))
+    if (!m_state.online)
+        return;
+    FollowSpeedChangeMessage(message);
+    if (Matches(PDU_FLT_BLOCK, message))
         return;
     Result result{message, FlagsOf(message, {})};
     const CLinkSettings& settings = *m_state.active;
@@ -344,7 +397,7 @@ void CLink::Receive(const Bytes& message, bool solicited)
         result.uniqueRespId = *uniqueRespId;
     else if (transportOnCan && Matches(PDU_FLT_PASS_UUDT, message) && !Matches(PDU_FLT_BLOCK_UUDT, message))
         result.uniqueRespId = RawFrameId;
-    else if (!solicited && !Matches(PDU_FLT_PASS, message))
+    else if (!solicited && !IsStartingCommunication() && !Matches(PDU_FLT_PASS, message))
         return;
 
     const bool segmented = transportOnCan && message.size() > CanIdSize + SingleFramePayload;

@@ -46,6 +46,10 @@ struct LinkState
 ///
 /// A ComPrimitive ends once it has had its send and receive cycles, so a receive-only or cyclic one ends only when it
 /// is cancelled. One that has sent and gets no answer within CP_P2Max ends with a time-out error.
+///
+/// A five-baud initialisation appears on the bus as a message of one byte, the address, and its answer is the key
+/// bytes. Checksums are part of a message like any other byte. A single-wire link reports each change of its speed,
+/// which an update or the armed CP_ChangeSpeedMessage brings about.
 class CLink
 {
 public:
@@ -77,6 +81,7 @@ public:
 
     /// A message on the bus. It needs a pass filter or an entry in the table of unique response identifiers, unless it
     /// is `solicited`: the answer to a request that this link has sent outside raw mode.
+    /// The answer to a start of communication needs neither.
     void Receive(const Bytes& message, bool solicited);
     /// Hands a result to the ComPrimitive that waits for it, past the filters. False when none does.
     bool Deliver(Result result);
@@ -110,6 +115,10 @@ private:
     void Begin(Primitive& primitive, Clock::time_point now);
     void Send(Primitive& primitive, Clock::time_point now, std::size_t& allowance, std::vector<Transmission>& sent);
     void Indicate(const Primitive& primitive, const Transmission& transmission);
+    bool IsFiveBaudInit(const Primitive& primitive) const;
+    bool IsStartingCommunication() const;
+    void FollowSpeedChangeMessage(const Bytes& message);
+    void Activate(const CLinkSettings& settings);
     void Expire(Primitive& primitive, Clock::time_point now);
     void EndCycle(Primitive& primitive);
     void Finish(Primitive& primitive);

@@ -4,6 +4,7 @@
 #include "pdu-data/PDUComParamUtil.h"
 
 #include <algorithm>
+#include <string>
 
 namespace standin
 {
@@ -107,6 +108,20 @@ UNUM32 CLinkSettings::GetNumber(UNUM32 id) const
 {
     const auto found = m_mapComParams.find(id);
     return found != m_mapComParams.end() ? NumberOf(found->second->GetPDUData()) : 0;
+}
+
+void CLinkSettings::SetNumber(UNUM32 id, UNUM32 value)
+{
+    m_mapComParams[id] = MakeComParam(id, std::to_string(value).c_str());
+}
+
+std::vector<UNUM8> CLinkSettings::GetBytes(UNUM32 id) const
+{
+    const auto found = m_mapComParams.find(id);
+    if (found == m_mapComParams.end() || found->second->GetPDUData().ComParamDataType != PDU_PT_BYTEFIELD)
+        return {};
+    const auto& field = *static_cast<const PDU_PARAM_BYTEFIELD_DATA*>(found->second->GetPDUData().pComParamData);
+    return {field.pDataArray, field.pDataArray + field.ParamActLen};
 }
 
 std::optional<UNUM32> CLinkSettings::FindUniqueRespId(UNUM32 comParamId, UNUM32 value) const

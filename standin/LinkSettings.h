@@ -27,12 +27,17 @@ struct Resource
 
 namespace ComParamId
 {
+constexpr UNUM32 ChangeSpeedCtrl = 2;
+constexpr UNUM32 ChangeSpeedMessage = 3;
+constexpr UNUM32 ChangeSpeedRate = 4;
 constexpr UNUM32 Loopback = 11;
 constexpr UNUM32 P2Max = 13;
 constexpr UNUM32 StartMsgIndEnable = 30;
 constexpr UNUM32 TransmitIndEnable = 42;
+constexpr UNUM32 FiveBaudAddressPhys = 44;
 constexpr UNUM32 CanRespUSDTId = 66;
 constexpr UNUM32 CanRespUUDTId = 69;
+constexpr UNUM32 InitializationSettings = 83;
 constexpr UNUM32 Baudrate = 119;
 } // namespace ComParamId
 
@@ -48,6 +53,9 @@ public:
     T_PDU_ERROR Set(const CPDUComParam& comParam);
     /// 0 for a ComParam that is no UNUM32.
     UNUM32 GetNumber(UNUM32 id) const;
+    void SetNumber(UNUM32 id, UNUM32 value);
+    /// Empty for a ComParam that is no byte field.
+    std::vector<UNUM8> GetBytes(UNUM32 id) const;
 
     /// The identifier of the first entry of the table in which this ComParam has this value.
     std::optional<UNUM32> FindUniqueRespId(UNUM32 comParamId, UNUM32 value) const;

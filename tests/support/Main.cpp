@@ -15,6 +15,8 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QORN_ISOLATED"))
     {
+        // The pass-thru library looks for the D-PDU library on the loader's search path.
+        setenv("LD_LIBRARY_PATH", BuildPath("lib").c_str(), 1);
         std::string isolate = SourcePath("scripts/isolate");
         std::vector<char*> command{isolate.data()};
         command.insert(command.end(), argv, argv + argc + 1);

@@ -4,6 +4,7 @@
 #include "qorn/MIRVAPILoader.h"
 #include "qorn/QuvRtLoader.h"
 #include "qorn/RP1210APILoader.h"
+#include "standin/StandIn.h"
 #include "tests/support/Project.h"
 
 #include <gmock/gmock.h>
@@ -145,6 +146,28 @@ TEST_F(Loaders, TheVciLoaderUnloadsTheLibraryOfItsBaseOnlyWithItsOwn)
     ASSERT_TRUE(CMIRVAPILoader::LoadAPI(m_strComplete.data()));
     CMIRVAPILoader::UnloadAPI();
     EXPECT_FALSE(IsLoaded(m_strWithoutOthers));
+}
+
+TEST_F(Loaders, OurOwnLibrariesWorkThroughThem)
+{
+    const standin::CStandIn device;
+    std::string pduPath = BuildPath("lib/libqorn-vci-pdu.so");
+    ASSERT_TRUE(CMIRVAPILoader::LoadAPI(pduPath.data()));
+    EXPECT_EQ(CMIRVAPILoader::m_fnVCIAPIDestruct(), VCI_VCIAPI_NOT_CONSTRUCTED);
+    EXPECT_EQ(CMIRVAPILoader::m_fnPDUConstruct(nullptr, nullptr), PDU_STATUS_NOERROR);
+    EXPECT_EQ(CMIRVAPILoader::m_fnPDUDestruct(), PDU_STATUS_NOERROR);
+    EXPECT_EQ(CMIRVAPILoader::UnloadAPI(), 0);
+    EXPECT_FALSE(IsLoaded(pduPath));
+
+    ASSERT_TRUE(CQuvRtLoader::LoadAPI(BuildPath("lib/libqorn-vci-rt-p.so").c_str()));
+    EXPECT_EQ(CQuvRtLoader::m_fnQuvRtDestruct(), QUV_RT_ERR_NOT_CONSTRUCTED);
+    EXPECT_EQ(CQuvRtLoader::UnloadAPI(), 0);
+
+    J2534_ULONG deviceId = 0;
+    ASSERT_TRUE(CJ2534APILoader::LoadAPI(BuildPath("lib/libqorn4j32.so").data()));
+    ASSERT_EQ(CJ2534APILoader::m_fnPassThruOpen(nullptr, &deviceId), STATUS_NOERROR);
+    EXPECT_EQ(CJ2534APILoader::m_fnPassThruClose(deviceId), STATUS_NOERROR);
+    EXPECT_EQ(CJ2534APILoader::UnloadAPI(), 0);
 }
 
 TEST_F(Loaders, CodesHaveNamesAndEachLoaderItsOwnFallback)
