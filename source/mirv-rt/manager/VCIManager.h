@@ -33,17 +33,15 @@ class CVCIStatus;
 /// Lock order, outermost first:
 ///  1. the API lock;
 ///  2. a module's shutdown lock;
-///  3. whatever the raiser of an event holds: the interface monitor's listener lock or a device manager's status lock;
+///  3. the locks of a device manager, of its service clients and sockets, and of the interface monitor, under some of
+///     which events are raised;
 ///  4. the table lock;
 ///  5. the innermost locks, under which no other of this list is taken: the queue lock, a module's state lock and event
 ///     lock, the call counters, the identification client's lock and a VCI info's.
 ///
-/// `Connect` alone sets a device manager up under the table lock. That is safe because the new module's event mask is
-/// still empty, and because the events that are raised under a lock of level 3 never ask for the table.
-///
 /// Three rules keep the waits from closing a cycle:
 ///  - An event never takes the API lock. Its holder may be waiting for a call that waits for the event's thread.
-///  - A module is shut down without the API lock and the table lock, since that waits for its events.
+///  - A module is connected and shut down without the table lock, since both may wait for its events.
 ///  - Callbacks run without any lock, and their thread is joined without the API lock, since they may call the API.
 class CVCIManager : public IMirvRtEventCallback
 {

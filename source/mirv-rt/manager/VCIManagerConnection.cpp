@@ -14,7 +14,7 @@ UNUM32 CVCIManager::Connect(UNUM32 serialNumber, UNUM32 ifType, UNUM32& hVCI)
     if (!m_bIsMirvRtActive)
         return QUV_RT_ERR_NOT_CONSTRUCTED;
 
-    const CRecursiveLock lock(m_mutexTables);
+    CRecursiveLock lock(m_mutexTables);
     if (FindModule(serialNumber, ifType))
     {
         LogError("CVCIManager::Connect Leaving QUV_RT_ERR_ALREADY_CONNECTED_SAME_IF");
@@ -29,6 +29,10 @@ UNUM32 CVCIManager::Connect(UNUM32 serialNumber, UNUM32 ifType, UNUM32& hVCI)
 
     const auto type = static_cast<VCI_IF_TYPE>(ifType);
     hVCI = known->second->GetHandle(type);
+    // An event may rebuild the VCI table while the session starts. If that drops the handle, the next rebuild takes it
+    // from the module again.
+    lock.unlock();
+
     if (hVCI == VCI_HANDLE_UNDEF)
     {
         LogError("CVCIManager::Connect Leaving QUV_RT_ERR_IF_NOT_FOUND");
@@ -44,7 +48,7 @@ UNUM32 CVCIManager::Connect(UNUM32 serialNumber, UNUM32 ifType, UNUM32& hVCI)
     return 0;
 }
 
-/// The caller holds the table lock. A failure leaves no module behind.
+/// For an exclusive operation. A failure leaves no module behind.
 UNUM32 CVCIManager::_VCIConnect(UNUM32 serialNumber, VCI_IF_TYPE ifType, UNUM32& hVCI)
 {
     if (hVCI == VCI_HANDLE_UNDEF)
@@ -52,10 +56,11 @@ UNUM32 CVCIManager::_VCIConnect(UNUM32 serialNumber, VCI_IF_TYPE ifType, UNUM32&
 
     return GuardExport("CVCIManager::_VCIConnect", UNUM32{QUV_RT_ERR_INTERAL}, [&] {
         auto module = std::make_unique<CVCIModule>(serialNumber, ifType, hVCI, DLL_SUPPORTED_VCI_VERSION);
-        const UNUM32 result = module->Initialize(this);
-        if (result == 0)
-            m_mapModules[hVCI] = std::move(module);
-        return result;
+        if (const UNUM32 result = module->Initialize(this))
+            return result;
+        const CRecursiveLock lock(m_mutexTables);
+        m_mapModules[hVCI] = std::move(module);
+        return UNUM32{0};
     });
 }
 

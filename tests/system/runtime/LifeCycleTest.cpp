@@ -89,6 +89,10 @@ TEST_F(RuntimeLifeCycle, FailedConstructLeavesNothingAndCanBeRepeated)
 TEST_F(RuntimeLifeCycle, ProcessMayExitWhileConnected)
 {
     ConstructAndConnect();
+#ifdef __SANITIZE_THREAD__
+    // The stand-in ends first, and with it a thread of the session, which this sanitizer would report as never joined.
+    ASSERT_OK(RT(Disconnect)(m_hVCI));
+#endif
     // A crash or a hang at exit fails the test.
     [[maybe_unused]] static CLoadedLibrary* volatile const stillLoaded = m_pLibrary.release();
 }

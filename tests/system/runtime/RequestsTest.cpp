@@ -268,7 +268,8 @@ TEST_F(RuntimeRequests, ValuesOutOfRangeAreNotSent)
     // clang-format on
     for (std::size_t row = 0; row < std::size(results); ++row)
         EXPECT_THAT(results[row], testing::Each(QUV_RT_ERR_INVALID_ARGUMENT)) << "row " << row;
-    EXPECT_EQ(m_device.traffic.Requests().size(), m_device.traffic.Count(CSerialize::SID_SESSION_KEEP_ALIVE_SEND));
+    for (const standin::Request& request : m_device.traffic.Requests())
+        EXPECT_EQ(request.id, CSerialize::SID_SESSION_KEEP_ALIVE_SEND);
     EXPECT_FALSE(DeviceFileExists(LogFlag));
 
     // Some look at the handle first, others at the values.
