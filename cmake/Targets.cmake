@@ -14,7 +14,8 @@ endfunction()
 
 # A static library on top of the shared code.
 function(qorn_add_archive name)
-    add_library(${name} STATIC ${ARGN})
+    qorn_batch_sources(sources ${ARGN})
+    add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qorn-common)
     target_precompile_headers(${name} REUSE_FROM qorn-common)
 endfunction()

@@ -8,14 +8,14 @@ namespace standin
 namespace
 {
 
-constexpr UNUM16 Port = 9000;
+constexpr UNUM16 ApplicationPort = 9000;
 constexpr UNUM32 Stopped = 0;
 constexpr UNUM32 Running = 1;
 
 } // namespace
 
 CApplicationService::CApplicationService(CTraffic& traffic, const Settings& settings)
-    : CService(traffic, Port, "application", settings)
+    : CService(traffic, ApplicationPort, "application", settings)
 {
     const auto versionOf = [date = settings.productDate](const char* name) {
         return CAppVersion("stand-in", name, "1.0.0.0", date);

@@ -11,7 +11,7 @@ namespace standin
 namespace
 {
 
-constexpr UNUM16 Port = 9004;
+constexpr UNUM16 ConfigurationPort = 9004;
 constexpr UNUM32 AppendMode = 2;
 
 /// A request for host information. It is read by hand because its item may announce a size and carry no bytes, which
@@ -83,8 +83,8 @@ void CGroupStore::Merge(const Groups& groups)
 }
 
 CConfigurationService::CConfigurationService(CTraffic& traffic, const Settings& settings)
-    : CService(traffic, Port, "configuration", settings), m_config(DefaultConfig(settings)), m_io(DefaultIo()),
-      m_versions(DefaultVersionList(settings))
+    : CService(traffic, ConfigurationPort, "configuration", settings), m_config(DefaultConfig(settings)),
+      m_io(DefaultIo()), m_versions(DefaultVersionList(settings))
 {
     ServeQueries(m_server);
     ServeGroups();

@@ -8,12 +8,12 @@ namespace standin
 namespace
 {
 
-constexpr UNUM16 Port = 9005;
+constexpr UNUM16 IdentificationPort = 9005;
 
 } // namespace
 
 CIdentificationService::CIdentificationService(CTraffic& traffic, const Settings& settings)
-    : CService(traffic, Port, "identification", settings)
+    : CService(traffic, IdentificationPort, "identification", settings)
 {
     m_server.Acknowledge<CNotifyIdent_Send, CNotifyIdent_Recv>();
     m_server.On<CEnableIdent_Send, CEnableIdent_Recv>([this](auto& request, auto&) { m_bEnabled = request.m_bEnable; });

@@ -9,12 +9,12 @@ namespace standin
 namespace
 {
 
-constexpr UNUM16 Port = 10123;
+constexpr UNUM16 PduApplicationPort = 10123;
 
 } // namespace
 
 CPduApplication::CPduApplication(CTraffic& traffic, const Settings& settings, CVehicle& vehicle)
-    : CService(traffic, Port, "PDU", settings)
+    : CService(traffic, PduApplicationPort, "PDU", settings)
 {
     m_server.On<CProtocolSesCon_Send, CProtocolSesCon_Recv>([this, &traffic, &vehicle](auto& request, auto& reply) {
         const auto session =

@@ -9,12 +9,12 @@ namespace standin
 namespace
 {
 
-constexpr UNUM16 Port = 9003;
+constexpr UNUM16 ReprogrammingPort = 9003;
 
 } // namespace
 
 CReprogrammingService::CReprogrammingService(CTraffic& traffic, const Settings& settings)
-    : CService(traffic, Port, "reprogramming", settings)
+    : CService(traffic, ReprogrammingPort, "reprogramming", settings)
 {
     m_server.Acknowledge<CReproStart_Send, CReproStart_Recv>();
     m_server.Acknowledge<CReproEnd_Send, CReproEnd_Recv>();

@@ -15,7 +15,7 @@ namespace standin
 namespace
 {
 
-constexpr UNUM16 Port = 9002;
+constexpr UNUM16 SessionPort = 9002;
 
 /// Moves the elements that meet the condition out of `from`.
 template <typename T, typename TCondition>
@@ -47,7 +47,7 @@ struct CSessionService::Session
 
 CSessionService::CSessionService(CTraffic& traffic, const Settings& settings, CConfigurationService& configuration,
                                  CReprogrammingService& reprogramming)
-    : CService(traffic, Port, "session", settings), m_traffic(traffic), m_configuration(configuration),
+    : CService(traffic, SessionPort, "session", settings), m_traffic(traffic), m_configuration(configuration),
       m_reprogramming(reprogramming)
 {
     m_server.On<CSessionStart_Send, CSessionStart_Recv>(

@@ -15,7 +15,7 @@ constexpr UNUM32 MaxVoltage = 20000;
 constexpr UNUM32 VoltagePins[] = {0, 6, 9, 11, 12, 13, 14};
 constexpr UNUM32 GroundPin = 15;
 
-constexpr const char* IoctlFailed = "Error performing PDU IOCTL.";
+constexpr const char* PduIoctlFailed = "Error performing PDU IOCTL.";
 
 /// Applications know two of the cables by other numbers than the device does.
 J2534_ULONG TranslateCableId(J2534_ULONG cableId)
@@ -86,7 +86,7 @@ J2534_LONG CJ2534Device::ReadValue(CJ2534Operation& op, UNUM32 location, UNUM32 
 
     PduItemPtr<PDU_DATA_ITEM> pItem(pFetched);
     if (!pItem || pItem->pData == nullptr)
-        return op.Fail(ERR_FAILED, location + 3, IoctlFailed);
+        return op.Fail(ERR_FAILED, location + 3, PduIoctlFailed);
     *static_cast<J2534_ULONG*>(pOutput) = *static_cast<const UNUM32*>(pItem->pData);
 
     if (const T_PDU_ERROR released = ReleaseItem(pItem))
@@ -104,7 +104,7 @@ J2534_LONG CJ2534Device::PassThruIoctl_READ_VBATT(void* pOutput)
 J2534_LONG CJ2534Device::PassThruIoctl_READ_PROG_VOLTAGE(void* pOutput)
 {
     CJ2534Operation op("CJ2534Device::PassThruIoctl_READ_PROG_VOLTAGE()", 0x0C030006);
-    return ReadValue(op, 0x0C030000, CJ2534Channel::PDU_IOCTL_READ_PROG_VOLTAGE, IoctlFailed, pOutput);
+    return ReadValue(op, 0x0C030000, CJ2534Channel::PDU_IOCTL_READ_PROG_VOLTAGE, PduIoctlFailed, pOutput);
 }
 
 J2534_LONG CJ2534Device::PassThruIoctl_READ_CABLE_ID(void* pOutput)
@@ -113,7 +113,8 @@ J2534_LONG CJ2534Device::PassThruIoctl_READ_CABLE_ID(void* pOutput)
     auto* pCableId = static_cast<J2534_ULONG*>(pOutput);
     if (pCableId != nullptr)
         *pCableId = 0;
-    const J2534_LONG status = ReadValue(op, 0x0C030000, CJ2534Channel::PDU_IOCTL_GET_CABLE_ID, IoctlFailed, pCableId);
+    const J2534_LONG status =
+        ReadValue(op, 0x0C030000, CJ2534Channel::PDU_IOCTL_GET_CABLE_ID, PduIoctlFailed, pCableId);
     if (pCableId != nullptr)
         *pCableId = TranslateCableId(*pCableId);
     return status;

@@ -15,7 +15,6 @@
 namespace
 {
 
-constexpr char LocalAddress[] = "127.0.0.1";
 constexpr unsigned int PduApplicationPort = 10123;
 constexpr unsigned int SecondPort = 8098;
 constexpr unsigned int TestSerialNumber = 12345678;

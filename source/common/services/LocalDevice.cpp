@@ -13,7 +13,6 @@
 namespace
 {
 
-constexpr char LocalAddress[] = "127.0.0.1";
 constexpr unsigned int PropertiesGroup = 0x10;
 
 /// Reads the decimal number with which a property begins; false when there is no such property.

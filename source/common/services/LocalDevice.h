@@ -4,6 +4,9 @@
 
 class CArgList;
 
+/// Where the services of the device that runs the library listen.
+constexpr char LocalAddress[] = "127.0.0.1";
+
 /// Reads the properties of the device that this library runs on ("ModuleType", "SerialNumber", "ProductVersion",
 /// "ProductDate", ...) from its configuration service, in the clear. Blocks for some 5 s when that does not listen.
 /// Returns the service client's result.

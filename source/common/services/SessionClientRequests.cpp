@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr unsigned int SelfTestTimeoutMs = 120000;
+constexpr unsigned int SessionSelfTestTimeoutMs = 120000;
 
 namespace TestOption
 {
@@ -59,7 +59,7 @@ int CSessionClient::RunSelfTest(CGetSelfTestResults_Recv& results)
         return QUV_RT_ERR_API_NOT_AVAILABLE;
 
     CStartSelfTest_Send request(m_uiSessionId);
-    return Exchange(request, results, SelfTestTimeoutMs);
+    return Exchange(request, results, SessionSelfTestTimeoutMs);
 }
 
 int CSessionClient::ExchangeTraced(const char* operation, CSerialize& request, CResponse& reply)

@@ -19,8 +19,8 @@ namespace
 constexpr unsigned int SessionPort = 8080;
 /// The id of a session that has no command connection.
 constexpr UNUM32 NoCommandSessionId = 0xDEAD;
-constexpr unsigned int EventCloseSeconds = 1;
-constexpr std::chrono::milliseconds KeepAliveIdleTime{1000};
+constexpr unsigned int LegacyEventCloseSeconds = 1;
+constexpr std::chrono::milliseconds LegacyKeepAliveIdleTime{1000};
 
 /// The point before the seconds is what the device expects.
 VCI_CONFIG_ITEM MakeDateItem()
@@ -126,7 +126,7 @@ int CCmdTransport::SessionDisconnectLegacy()
     // The event thread is awaited next, and it may be waiting for a thread that wants to send a command.
     lock.unlock();
 
-    const bool closedByDevice = tellDevice && result == 0 && WaitForEventSocketClose(EventCloseSeconds);
+    const bool closedByDevice = tellDevice && result == 0 && WaitForEventSocketClose(LegacyEventCloseSeconds);
     CloseSocket(std::move(commandSocket), !closedByDevice);
     CloseEventSocket();
     m_eIfType = VCI_IF_NONE;
@@ -145,7 +145,7 @@ void CCmdTransport::RunLegacy()
     while (WaitForTick())
     {
         CRecursiveLock lock(m_mutexCommand);
-        if (!IsIdleFor(KeepAliveIdleTime))
+        if (!IsIdleFor(LegacyKeepAliveIdleTime))
             continue;
         if (SendLegacyRound(keepAlive, statusRequest) == 0)
         {

@@ -16,8 +16,8 @@ constexpr std::size_t InitialTableSize = 100;
 constexpr std::size_t SpareTableSize = 10;
 
 constexpr const char* IfrFailed = "Error setting CP_J1850_IFR_CTRL.";
-constexpr const char* TerminationFailed = "Error setting CP_TERMINATION_TYPE.";
-constexpr const char* CommitFailed = "Error committing Parameter Value.";
+constexpr const char* TerminationTypeFailed = "Error setting CP_TERMINATION_TYPE.";
+constexpr const char* CommitValueFailed = "Error committing Parameter Value.";
 constexpr const char* WrongAddress = "Invalide NODE_ADDRESS value.";
 constexpr const char* NullBytes = "NULL IOCTL Data Pointer.";
 
@@ -48,7 +48,7 @@ J2534_LONG CJ2534Channel_J1850PWM::SetProtocolConnectionComParameters()
 {
     CJ2534Operation op("CJ2534Channel_J1850PWM::SetProtocolConnectionComParameters()", 0x08030002);
     return SetComParams(op, {{ComParam::CP_J1850IFRCtrl, 1, 0x07030001, IfrFailed},
-                             {ComParam::CP_TerminationType, 0, 0x0A040005, TerminationFailed}});
+                             {ComParam::CP_TerminationType, 0, 0x0A040005, TerminationTypeFailed}});
 }
 
 J2534_LONG CJ2534Channel_J1850PWM::ValidateMessage(UNUM32 dataSize, const UNUM8*, UNUM32)
@@ -130,7 +130,7 @@ J2534_LONG CJ2534Channel_J1850PWM::CommitConfig(CJ2534Operation& op)
         m_bNodeAddressChanged = false;
     }
     if (const J2534_LONG status = SendUpdateComPrimitive(false))
-        return op.Pass(status, 0x020E0007, CommitFailed);
+        return op.Pass(status, 0x020E0007, CommitValueFailed);
     return STATUS_NOERROR;
 }
 
@@ -140,9 +140,9 @@ J2534_LONG CJ2534Channel_J1850PWM::PassThruIoctl_J1850PWM_TERMINATION(void* pInp
     if (pInput == nullptr)
         return op.Fail(ERR_NULL_PARAMETER, 0x08080007, "NULL unsigned long pointer.");
     if (const J2534_LONG status = SetComParam(ComParam::CP_TerminationType, *static_cast<const J2534_ULONG*>(pInput)))
-        return op.Pass(status, 0x0A040005, TerminationFailed);
+        return op.Pass(status, 0x0A040005, TerminationTypeFailed);
     if (const J2534_LONG status = SendUpdateComPrimitive(true))
-        return op.Pass(status, 0x0A05000A, CommitFailed);
+        return op.Pass(status, 0x0A05000A, CommitValueFailed);
     return STATUS_NOERROR;
 }
 
@@ -259,7 +259,7 @@ J2534_LONG CJ2534Channel_J1850PWM::RestoreInFrameResponse(CJ2534Operation& op)
     if (const J2534_LONG status = SetComParam(ComParam::CP_J1850IFRCtrl, 1))
         return op.Pass(status, 0x07030001, IfrFailed);
     if (const J2534_LONG status = SendUpdateComPrimitive(true))
-        return op.Pass(status, 0x020E0007, CommitFailed);
+        return op.Pass(status, 0x020E0007, CommitValueFailed);
     return STATUS_NOERROR;
 }
 

@@ -9,14 +9,14 @@ namespace
 constexpr char ListName[] = "io-pendant";
 constexpr UNUM32 ReprogramTimeoutMs = 60000;
 
-constexpr SpeakerVocabulary Speaker{"pendant-speaker-ctrl",
-                                    {{QUV_RT_SPEAKER_OFF, "pendant-speaker-off"},
-                                     {QUV_RT_SPEAKER_ON, "pendant-speaker-on"},
-                                     {QUV_RT_SPEAKER_ONE_SHOT, "pendant-speaker-one-shot"},
-                                     {QUV_RT_SPEAKER_REPEAT, "pendant-speaker-repeat"}},
-                                    "pendant-speaker-freq",
-                                    "pendant-speaker-one-shot-duration",
-                                    "pendant-speaker-repeat-freq"};
+constexpr SpeakerVocabulary PendantSpeaker{"pendant-speaker-ctrl",
+                                           {{QUV_RT_SPEAKER_OFF, "pendant-speaker-off"},
+                                            {QUV_RT_SPEAKER_ON, "pendant-speaker-on"},
+                                            {QUV_RT_SPEAKER_ONE_SHOT, "pendant-speaker-one-shot"},
+                                            {QUV_RT_SPEAKER_REPEAT, "pendant-speaker-repeat"}},
+                                           "pendant-speaker-freq",
+                                           "pendant-speaker-one-shot-duration",
+                                           "pendant-speaker-repeat-freq"};
 
 constexpr struct
 {
@@ -35,30 +35,30 @@ constexpr SettingWord BlinkControls[] = {{QUV_RT_PEND_BLINK_OFF, "pendant-seg-di
                                          {QUV_RT_PEND_BLINK_ON, "pendant-seg-disp-blink-on"}};
 
 constexpr UNUM32 LedValid = 1;
-constexpr SettingWord LedControls[] = {{QUV_RT_PEND_LED_OFF, "pendant-led-off"},
-                                       {QUV_RT_PEND_LED_ON, "pendant-led-on"},
-                                       {QUV_RT_PEND_LED_BLINK, "pendant-led-blink"}};
+constexpr SettingWord PendantLedControls[] = {{QUV_RT_PEND_LED_OFF, "pendant-led-off"},
+                                              {QUV_RT_PEND_LED_ON, "pendant-led-on"},
+                                              {QUV_RT_PEND_LED_BLINK, "pendant-led-blink"}};
 
 // The device numbers the LEDs from 1.
-std::string LedName(UNUM32 index)
+std::string PendantLedName(UNUM32 index)
 {
     return Numbered("pendant-led", index + 1);
 }
 
-std::string LedBlinkName(UNUM32 index)
+std::string PendantLedBlinkName(UNUM32 index)
 {
     return Numbered("pendant-blink-freq", index + 1);
 }
 
 bool ReadLed(const CArgList& values, UNUM32 index, QUV_RT_PENDANT_LED& led)
 {
-    const std::string name = LedName(index);
+    const std::string name = PendantLedName(index);
     if (!FindText(values, name.c_str()))
         return false;
     led.uiLedValid = LedValid;
-    return ReadWord(values, name.c_str(), LedControls, led.uiLedCtrl) &&
+    return ReadWord(values, name.c_str(), PendantLedControls, led.uiLedCtrl) &&
            (led.uiLedCtrl != QUV_RT_PEND_LED_BLINK ||
-            ReadNumber(values, LedBlinkName(index).c_str(), led.uiLedBlinkFreq));
+            ReadNumber(values, PendantLedBlinkName(index).c_str(), led.uiLedBlinkFreq));
 }
 
 } // namespace
@@ -68,7 +68,7 @@ int CDeviceMgr::PendantSetAudio(UNUM32 uiSpeakerControl, UNUM32 uiFrequency, UNU
 {
     return WithDevice([&] {
         CArgList values(ListName);
-        if (!Speaker.Set(values, uiSpeakerControl, uiFrequency, uiOneShotDuration, uiRepeatFrequency))
+        if (!PendantSpeaker.Set(values, uiSpeakerControl, uiFrequency, uiOneShotDuration, uiRepeatFrequency))
             return Failed;
         return WriteIo(DeviceIo::Pendant, values);
     });
@@ -80,9 +80,9 @@ int CDeviceMgr::PendantGetAudio(UNUM32& uiSpeakerControl, UNUM32& uiFrequency)
         CArgList values(ListName);
         if (const int result = ReadIo(DeviceIo::Pendant, values))
             return result;
-        if (!ReadWord(values, Speaker.controlName, Speaker.controls, uiSpeakerControl))
+        if (!ReadWord(values, PendantSpeaker.controlName, PendantSpeaker.controls, uiSpeakerControl))
             return Failed;
-        return uiSpeakerControl == QUV_RT_SPEAKER_OFF || ReadNumber(values, Speaker.frequencyName, uiFrequency)
+        return uiSpeakerControl == QUV_RT_SPEAKER_OFF || ReadNumber(values, PendantSpeaker.frequencyName, uiFrequency)
                    ? 0
                    : Failed;
     });
@@ -131,10 +131,10 @@ int CDeviceMgr::PendantSetLeds(QUV_RT_PENDANT_LED (&leds)[QUV_RT_PEND_LED_COUNT]
             const QUV_RT_PENDANT_LED& led = leds[index];
             if (led.uiLedValid != LedValid)
                 continue;
-            if (!SetWord(values, LedName(index).c_str(), LedControls, led.uiLedCtrl))
+            if (!SetWord(values, PendantLedName(index).c_str(), PendantLedControls, led.uiLedCtrl))
                 return Failed;
             if (led.uiLedCtrl == QUV_RT_PEND_LED_BLINK)
-                SetNumber(values, LedBlinkName(index).c_str(), led.uiLedBlinkFreq);
+                SetNumber(values, PendantLedBlinkName(index).c_str(), led.uiLedBlinkFreq);
         }
         return WriteIo(DeviceIo::Pendant, values);
     });
