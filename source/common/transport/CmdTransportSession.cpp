@@ -10,6 +10,7 @@
 #include "common/transport/ConfigItems.h"
 #include "common/transport/TextField.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -184,10 +185,11 @@ int CCmdTransport::IdentifyVCI(unsigned int sessionId, unsigned int& moduleId, V
     CArgList properties;
     if (const int result = m_VCIServiceClient.GetConfig(ConfigItems::VciGroup, properties))
         return result;
-    const std::optional<SNUM32> serialNumber = FindNumber(properties, "SerialNumber");
+    const std::optional<std::string_view> serialNumber = FindText(properties, "SerialNumber");
     if (!serialNumber)
         return TransportError::Failed;
-    moduleId = static_cast<unsigned int>(*serialNumber);
+    // All 32 bits count, as they do for the identification client, which knows the VCI by this number.
+    moduleId = static_cast<unsigned int>(std::strtoull(serialNumber->data(), nullptr, 10));
 
     if (CIdentClient::GetIdentClient()->GetModuleInfo(moduleId, status) != 0)
         status = CVCIStatus();

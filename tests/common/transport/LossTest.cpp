@@ -125,6 +125,40 @@ TEST_F(TransportLoss, CommandThatWaitsForItsReplyIsEnded)
     }
 }
 
+TEST_F(TransportLoss, SessionThatBreaksWhileItIsOpenedIsReported)
+{
+    address = "127.0.0.1";
+    moduleId = 0;
+    device.traffic.Script(Id::SID_GET_ACTIVE_SESSIONS_SEND, Fault::Hold());
+    std::future<int> connected = std::async(std::launch::async, [this] { return TryConnect(); });
+    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_GET_ACTIVE_SESSIONS_SEND));
+
+    device.session.PushEvent(2, 1);
+    EXPECT_TRUE(WaitForLoss());
+    device.traffic.Release();
+    EXPECT_NE(connected.get(), 0);
+    transport.reset();
+    EXPECT_THAT(sink.VCIEvents(), ElementsAre(LossEvent));
+}
+
+TEST_F(TransportLoss, SessionMayBreakWhileTheCommandSocketIsClosed)
+{
+    Start();
+    std::atomic<bool> disconnected{false};
+    device.traffic.Script(Id::SID_PROTOCOL_SESS_DISC_SEND, Fault::Hold());
+    std::future<void> module = std::async(std::launch::async, [&] {
+        transport->ModuleDisconnect();
+        disconnected = true;
+    });
+    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_PROTOCOL_SESS_DISC_SEND));
+
+    device.traffic.Release();
+    do
+        transport->OnEvent(2, 1);
+    while (!disconnected);
+    ExpectLostOnce();
+}
+
 TEST_F(TransportLoss, FailedKeepAliveIsALoss)
 {
     for (const Fault& fault : {Fault::Close(), WrongReply()})
@@ -153,7 +187,8 @@ TEST_F(TransportLoss, KeepAliveFollowsThreeIdleSecondsAndItsResultIsIgnored)
 TEST_F(TransportLoss, FailedVCICommandAndOtherSessionEventsAreNoLoss)
 {
     Start();
-    OpenLink();
+    // The first keep-alive is due at once, and would find the closed connection.
+    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_PROTO_KEEP_ALIVE_SEND));
     transport->OnEvent(2, 2);
     transport->OnEvent(CIFMonitor::ConfigEvent, CIFMonitor::InterfaceChange);
     device.traffic.Script(Id::SID_SET_VPP_SEND, Fault::Close());

@@ -74,14 +74,14 @@ TEST_F(TransportSession, ConnectByAddressFindsTheModuleAndStaysInTheClear)
 TEST_F(TransportSession, UnknownModuleTakesItsVersionFromTheLinuxVariables)
 {
     WriteDeviceScript("/usr/local/bin/linuxvars_read", "echo FIRMWARE_VERSION=3.2.1.9; echo FIRMWARE_DATE=20230405");
-    device.configuration.Config().Set(standin::ConfigGroup::Vci, "SerialNumber", "77");
+    device.configuration.Config().Set(standin::ConfigGroup::Vci, "SerialNumber", "3000000077");
     address = "127.0.0.1";
     moduleId = 0;
     ASSERT_EQ(TryConnect(), 0);
 
     _VCI_VERSION_INFO versions;
     transport->GetVersion(versions);
-    EXPECT_EQ(moduleId, 77u);
+    EXPECT_EQ(moduleId, 3000000077u);
     EXPECT_THAT(versions.lists[4], ElementsAre(FieldsAre(_, 0x03020109, 0x20230405)));
 }
 
