@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <pthread.h>
+
 using testing::EndsWith;
 
 namespace
@@ -62,6 +64,30 @@ TEST_F(Monitor, ExitRecordInEachForm)
     EXPECT_EQ(TraceExit(4), "<hr><a name=\"_Function\"></a><h2>" + m_strExit + "</h2>\n\n    <tr>anitem_2</tr>\n" +
                                 ToColumn("      <dl compact><dt><b>*hMod_U32:</b></dt>") + "$0000001F \n" +
                                 ToColumn("      <dd>*hMod_U32:</dd></dl>\n") + '\n');
+}
+
+TEST_F(Monitor, EntryRecordInEachForm)
+{
+    const std::string call = "At 10:00:00.123, Open I:";
+    const std::string process = call + std::to_string(getpid());
+    const std::string thread = call + std::to_string(static_cast<SNUM32>(pthread_self()));
+    const std::pair<int, std::string> cases[] = {
+        {1, process + " \n\n" + thread + '\n'},
+        {2,
+         "  <FUNCTION_Open> " + process + "\n  </FUNCTION_Open>\n  <FUNCTION_Open> " + thread + "  </FUNCTION_Open>\n"},
+        {4, "<hr><a name=\"_Function\"></a><h2>" + process + " </h2>\n\n" + thread + '\n'},
+    };
+    for (const auto& [format, trace] : cases)
+    {
+        Open(format, 1);
+        std::string out;
+        m_monitor.Display_FunctionBeforeCallBegin("Open", out, m_time);
+        m_monitor.Display_FunctionBeforeCallEnd("Open", out);
+        m_monitor.Display_FunctionBeforeCall("Open", out, m_time);
+        EXPECT_EQ(ReadDeviceFile("/tmp/trace"), trace) << format;
+        EXPECT_EQ(out, "");
+        EXPECT_STREQ(m_monitor.GetIndent(), format == 2 ? "  " : "") << "the level is back where it was";
+    }
 }
 
 TEST_F(Monitor, EntryRecordsAppearOnlyWhenSwitchedOn)
