@@ -37,7 +37,7 @@ const ModuleTypeTable& GetModuleTypes()
     return ModuleTypes;
 }
 
-const ModuleTypeInfo* FindModuleType(UNUM32 id)
+const MODULE_TYPE_DEF* FindModuleType(UNUM32 id)
 {
     return id >= 1 && id <= ModuleTypeCount ? &ModuleTypes[id - 1] : nullptr;
 }

@@ -10,7 +10,7 @@ constexpr UNUM32 ModuleTypeCount = 24;
 constexpr std::size_t KeySeedSize = 64;
 
 /// One hardware edition. Its resources are listed by the module description.
-struct ModuleTypeInfo
+struct MODULE_TYPE_DEF
 {
     UNUM32 id;
     const char* name; ///< "MODULE_TYPE_ID_" followed by the brand
@@ -19,10 +19,10 @@ struct ModuleTypeInfo
     const UNUM8* keySeed; ///< KeySeedSize bytes from the build's key file
 };
 
-using ModuleTypeTable = std::array<ModuleTypeInfo, ModuleTypeCount>;
+using ModuleTypeTable = std::array<MODULE_TYPE_DEF, ModuleTypeCount>;
 
 /// All editions, in the order of their ids.
 const ModuleTypeTable& GetModuleTypes();
 
 /// Null for an id that no edition has.
-const ModuleTypeInfo* FindModuleType(UNUM32 id);
+const MODULE_TYPE_DEF* FindModuleType(UNUM32 id);

@@ -33,7 +33,7 @@ std::atomic<UNUM32> CUtilities::m_uiModuleType{0};
 
 bool CUtilities::GetBrand(UNUM32 moduleType, std::string& brand)
 {
-    const ModuleTypeInfo* info = FindModuleType(moduleType);
+    const MODULE_TYPE_DEF* info = FindModuleType(moduleType);
     if (!info)
         return false;
     brand = info->brand;

@@ -40,7 +40,7 @@ std::vector<UNUM8> DecodeHex(const std::string& digits)
 
 bool CUtilities::GetCustomerId(UNUM32& moduleType, std::string& customerId)
 {
-    const ModuleTypeInfo* info = GetModuleType(moduleType) ? FindModuleType(moduleType) : nullptr;
+    const MODULE_TYPE_DEF* info = GetModuleType(moduleType) ? FindModuleType(moduleType) : nullptr;
     if (!info)
         return false;
     customerId = info->customerId;

@@ -45,7 +45,7 @@ const UNUM8* CVCIKeys::GetVCIKey(UNUM32 keySet, UNUM32 number)
     if (keySet == FixedKeySet)
         return KeyMaterial[FixedKeySet];
 
-    const ModuleTypeInfo* moduleType = FindModuleType(keySet);
+    const MODULE_TYPE_DEF* moduleType = FindModuleType(keySet);
     if (!moduleType)
         return nullptr;
     if (number == 0)
