@@ -19,7 +19,13 @@ int CArgGroups::AddGroup(UNUM32 id, const CArgList& list)
 CArgList& CArgGroups::GetGroup(UNUM32 id)
 {
     const auto found = m_groups.find(id);
-    return found != m_groups.end() ? found->second : (m_scratchList = m_nullList);
+    if (found != m_groups.end())
+        return found->second;
+    // The assignment leaves the valid word and the result alone, and a caller may have changed those too.
+    m_scratchList = m_nullList;
+    m_scratchList.m_uiValid = m_nullList.m_uiValid;
+    m_scratchList.m_iRet = m_nullList.m_iRet;
+    return m_scratchList;
 }
 
 const CArgList& CArgGroups::GetGroup(UNUM32 id) const

@@ -107,8 +107,12 @@ TEST(ArgGroups, EveryMissGivesAnEmptyNullList)
     CConfig config;
     config.GetConfig(1).SetNameValue("a", "1");
     config.GetConfig(1).m_strName = "changed";
+    config.GetConfig(1).m_uiValid = 0;
+    config.GetConfig(1).m_iRet = 5;
     EXPECT_EQ(Contents(std::as_const(config).GetConfig(2)), "null-config:");
     EXPECT_EQ(Contents(config.GetConfig(2)), "null-config:");
+    EXPECT_EQ(config.GetConfig(2).m_uiValid, 1U);
+    EXPECT_EQ(config.GetConfig(2).m_iRet, 0);
     EXPECT_TRUE(config.IsEmpty());
     EXPECT_EQ(Contents(CIo().GetIo(2)), "null-io:");
 
