@@ -1,0 +1,313 @@
+// qorn-bench: measures libqorn4j32, over libqorn-vci-pdu, against bench-peer in a process of its own. scripts/bench
+// builds and runs it; it prints a table, then one line "name value" for each figure.
+//
+//   qorn-bench PEER_PROGRAM [--quick]
+//
+// --quick only shows that every measurement works: its figures mean little.
+#include "benchmarks/Bare.h"
+#include "benchmarks/Frames.h"
+#include "benchmarks/PassThruClient.h"
+#include "benchmarks/Peer.h"
+#include "benchmarks/Statistics.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace bench
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+struct Settings
+{
+    std::size_t exchanges = 2000;
+    std::size_t burst = 5000;
+    std::size_t bursts = 7;
+    double pacedRate = 21276; // a saturated 1 Mbit/s CAN bus
+    double pacedSeconds = 10;
+    std::size_t cycles = 200; // of the memory run, each an open, a burst and a close
+    double idleSeconds = 10;
+};
+
+Settings QuickSettings()
+{
+    Settings settings;
+    settings.exchanges = 200;
+    settings.bursts = 2;
+    settings.pacedSeconds = 1;
+    settings.cycles = 4;
+    settings.idleSeconds = 1;
+    return settings;
+}
+
+struct Figure
+{
+    const char* name;
+    double value;
+    const char* bound;
+    bool met;
+    std::string detail;
+};
+
+/// Channels that can be connected side by side, all of them on the stand-in's buses.
+struct ChannelKind
+{
+    J2534_ULONG protocolId;
+    J2534_ULONG baudRate;
+    J2534_ULONG pins;
+};
+constexpr ChannelKind ChannelKinds[] = {
+    {CAN, 500000, 0},           {J1850VPW, 10400, 0},        {J1850PWM, 41600, 0},       {ISO9141, 10400, 0},
+    {SW_CAN_PS, 33333, 0x0100}, {UBP_PS, 9600, 0x0300},      {JX_UART_PS, 8192, 0x0900}, {SCI_A_ENGINE, 7812, 0},
+    {CAN_PS, 500000, 0x030B},   {FT_CAN_PS, 125000, 0x010E}, {ISO14230, 10400, 0},       {J2610_PS, 7812, 0x0607},
+};
+constexpr std::size_t ScalingChannels = 8;
+
+const std::vector<unsigned char> TesterPresent = {0x00, 0x00, 0x07, 0xE0, 0x02, 0x3E, 0x00, 0, 0, 0, 0, 0};
+constexpr unsigned ControlUnitAnswer = 0x7E8;
+
+double Seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+/// The frames are numbered on across all runs, so that one run's stragglers cannot pass for the next one's.
+class CBench
+{
+public:
+    CBench(CPeer& peer, const Settings& settings) : m_peer(peer), m_settings(settings) {}
+
+    std::vector<Figure> Run()
+    {
+        std::vector<Figure> figures;
+        {
+            CDevice device;
+            const J2534_ULONG channel = device.Connect(CAN, 500000);
+            figures.push_back(RoundTrip(channel));
+            figures.push_back(Receive(channel));
+            figures.push_back(Lost(channel));
+            figures.push_back(Idle(m_settings.idleSeconds));
+        }
+        figures.push_back(Scaling());
+        figures.push_back(Memory());
+        return figures;
+    }
+
+private:
+    Figure RoundTrip(J2534_ULONG channel)
+    {
+        std::vector<double> samples;
+        for (std::size_t i = 0; i < m_settings.exchanges / 10; ++i)
+            RequestAndAnswer(channel, TesterPresent, ControlUnitAnswer);
+        for (std::size_t i = 0; i < m_settings.exchanges; ++i)
+        {
+            const Clock::time_point start = Clock::now();
+            RequestAndAnswer(channel, TesterPresent, ControlUnitAnswer);
+            samples.push_back(Seconds(Clock::now() - start));
+        }
+        const double library = Median(samples);
+        const double bare = Seconds(MedianBareExchange(m_peer, m_settings.exchanges));
+        const double ratio = library / bare;
+        return {"round_trip_ratio", ratio, "at most 8", ratio <= 8,
+                Microseconds(library) + " against " + Microseconds(bare)};
+    }
+
+    Figure Receive(J2534_ULONG channel)
+    {
+        std::vector<double> library;
+        std::vector<double> bare;
+        for (std::size_t i = 0; i < m_settings.bursts; ++i)
+        {
+            library.push_back(m_settings.burst / Seconds(Burst({channel}, m_settings.burst)));
+            bare.push_back(BareReceiveRate(m_peer, m_settings.burst));
+        }
+        const double ratio = Median(library) / Median(bare);
+        return {"receive_ratio", ratio, "at least 0.6", ratio >= 0.6,
+                PerSecond(Median(library)) + " against " + PerSecond(Median(bare))};
+    }
+
+    Figure Lost(J2534_ULONG channel)
+    {
+        const auto count = static_cast<std::size_t>(m_settings.pacedRate * m_settings.pacedSeconds);
+        const unsigned first = Take(count);
+        m_peer.Start("paced " + std::to_string(count) + " " + std::to_string(first) + " " +
+                     std::to_string(m_settings.pacedRate));
+        m_uiFaults += ReadNumbered(channel, first, count).faults;
+        m_peer.Finish();
+        return {"frames_lost", static_cast<double>(m_uiFaults), "0", m_uiFaults == 0,
+                "in the receive runs and " + std::to_string(count) + " paced frames"};
+    }
+
+    /// With the one channel of the run's device.
+    static Figure Idle(double seconds)
+    {
+        const double before = CpuSeconds();
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const double percent = 100 * (CpuSeconds() - before) / Seconds(Clock::now() - start);
+        return {"idle_cpu_percent", percent, "at most 0.5", percent <= 0.5, "one connected channel"};
+    }
+
+    Figure Scaling()
+    {
+        CDevice device;
+        std::vector<J2534_ULONG> channels;
+        std::string kinds;
+        for (const ChannelKind& kind : ChannelKinds)
+        {
+            if (channels.size() == ScalingChannels)
+                break;
+            if (const J2534_ULONG channel = device.TryConnect(kind.protocolId, kind.baudRate, kind.pins))
+            {
+                channels.push_back(channel);
+                kinds += (kinds.empty() ? "" : " ") + std::to_string(kind.protocolId);
+            }
+        }
+        if (channels.size() < ScalingChannels)
+            throw std::runtime_error("only " + std::to_string(channels.size()) + " channels side by side");
+
+        std::vector<double> one;
+        std::vector<double> all;
+        for (std::size_t i = 0; i < m_settings.bursts; ++i)
+        {
+            one.push_back(Seconds(Burst({channels.front()}, m_settings.burst)) / m_settings.burst);
+            // Each frame reaches every channel.
+            all.push_back(Seconds(Burst(channels, m_settings.burst)) / (m_settings.burst * channels.size()));
+        }
+        const double ratio = Median(all) / Median(one);
+        return {"channel_scaling_ratio", ratio, "at most 1.5", ratio <= 1.5,
+                Microseconds(Median(all)) + " against " + Microseconds(Median(one)) + " a frame; protocols " + kinds};
+    }
+
+    Figure Memory()
+    {
+        const auto cycle = [this] {
+            CDevice device;
+            Burst({device.Connect(CAN, 500000)}, m_settings.burst);
+        };
+        for (int i = 0; i < 3; ++i)
+            cycle();
+        const long before = ResidentKib();
+        for (std::size_t i = 0; i < m_settings.cycles; ++i)
+            cycle();
+        const double growth = static_cast<double>(ResidentKib() - before);
+        return {"memory_growth_kib", growth, "at most 1024", growth <= 1024,
+                std::to_string(m_settings.cycles * m_settings.burst) + " frames, " + std::to_string(m_settings.cycles) +
+                    " opens and closes"};
+    }
+
+    /// Has the peer put `count` frames on the bus as fast as it can, and reads them on every channel, each on a
+    /// thread of its own. Gives the time from the command to the last frame; what is lost is counted.
+    Clock::duration Burst(const std::vector<J2534_ULONG>& channels, std::size_t count)
+    {
+        const unsigned first = Take(count);
+        std::vector<std::future<Reception>> readers;
+        const Clock::time_point start = Clock::now();
+        m_peer.Start("burst " + std::to_string(count) + " " + std::to_string(first));
+        for (const J2534_ULONG channel : channels)
+            readers.push_back(std::async(std::launch::async, ReadNumbered, channel, first, count));
+        Clock::time_point last = start;
+        for (auto& reader : readers)
+        {
+            const Reception reception = reader.get();
+            m_uiFaults += reception.faults;
+            last = std::max(last, reception.last);
+        }
+        m_peer.Finish();
+        return last - start;
+    }
+
+    unsigned Take(std::size_t count)
+    {
+        const unsigned first = m_uiNextNumber;
+        m_uiNextNumber += static_cast<unsigned>(count);
+        return first;
+    }
+
+    static double CpuSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+
+    static long ResidentKib()
+    {
+        long pages = 0;
+        long resident = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
+        {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+
+    static std::string Microseconds(double seconds)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+        return text;
+    }
+
+    static std::string PerSecond(double rate)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f/s", rate);
+        return text;
+    }
+
+    CPeer& m_peer;
+    const Settings m_settings;
+    unsigned m_uiNextNumber = 1;
+    std::size_t m_uiFaults = 0;
+};
+
+void Print(const std::vector<Figure>& figures)
+{
+    std::printf("%-22s %12s  %-13s %-4s %s\n", "figure", "value", "must reach", "", "measured");
+    for (const Figure& figure : figures)
+        std::printf("%-22s %12.3f  %-13s %-4s %s\n", figure.name, figure.value, figure.bound,
+                    figure.met ? "ok" : "MISS", figure.detail.c_str());
+    std::printf("\n");
+    for (const Figure& figure : figures)
+        std::printf("%s %.3f\n", figure.name, figure.value);
+}
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || (argc == 3 && std::strcmp(argv[2], "--quick") != 0) || argc > 3)
+    {
+        std::fprintf(stderr, "usage: %s PEER_PROGRAM [--quick]\n", argv[0]);
+        return 2;
+    }
+    try
+    {
+        const bench::Settings settings = argc == 3 ? bench::QuickSettings() : bench::Settings{};
+        bench::CPeer peer(argv[1]);
+        bench::CBench benchmark(peer, settings);
+        bench::Print(benchmark.Run());
+        return 0;
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "qorn-bench: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,144 @@
+// bench-peer: the stand-in device of the benchmark, in a process of its own. It reads one command a line on standard
+// input and answers each with one line on standard output once it is done:
+//
+//   burst COUNT FIRST          puts COUNT CAN frames on the bus as fast as it can, numbered from FIRST
+//   paced COUNT FIRST RATE     the same, at RATE frames a second
+//   bare COUNT PORT            connects to PORT of 127.0.0.1 and sends it COUNT frames of the bytes that a burst
+//                              pushes for each frame, one send each
+//
+// Its first line is "bench-peer ready ECHO_PORT": a connection to that port gets back every 64 bytes it sends.
+#include "benchmarks/Frames.h"
+#include "standin/Events.h"
+#include "standin/StandIn.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+bool ReceiveAll(int socket, UNUM8* bytes, std::size_t count)
+{
+    while (count != 0)
+    {
+        const ssize_t received = recv(socket, bytes, count, 0);
+        if (received <= 0)
+            return false;
+        bytes += received;
+        count -= static_cast<std::size_t>(received);
+    }
+    return true;
+}
+
+/// Answers each block of `bench::ExchangeSize` bytes with the same bytes, for one connection after another.
+void Echo(int listener)
+{
+    for (;;)
+    {
+        const CFileDescriptor connection = standin::Accept(listener);
+        if (!connection.IsOpen())
+            return;
+        UNUM8 block[bench::ExchangeSize];
+        while (ReceiveAll(connection.Get(), block, sizeof block) &&
+               standin::SendAll(connection.Get(), block, sizeof block))
+        {
+        }
+    }
+}
+
+void Burst(standin::CStandIn& device, UNUM32 count, UNUM32 first)
+{
+    for (UNUM32 number = first; number != first + count; ++number)
+        device.vehicle.PutOnBus(bench::NumberedFrame(number));
+}
+
+/// Keeps to the rate on average, frame by frame, and catches up after it has been held up.
+void Paced(standin::CStandIn& device, UNUM32 count, UNUM32 first, double rate)
+{
+    const Clock::time_point start = Clock::now();
+    for (UNUM32 sent = 0; sent != count; ++sent)
+    {
+        const auto due =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
+        if (due > Clock::now())
+            std::this_thread::sleep_until(due);
+        device.vehicle.PutOnBus(bench::NumberedFrame(first + sent));
+    }
+}
+
+bool Bare(UNUM32 count, UNUM16 port)
+{
+    const standin::Bytes record = standin::EventFrame(
+        bench::BareLinkHandle, standin::ResultEvent(bench::BarePrimitiveHandle, {bench::NumberedFrame(0)}));
+    standin::CPushConnection connection(port);
+    for (UNUM32 sent = 0; sent != count; ++sent)
+    {
+        if (!connection.Push(record))
+            return false;
+    }
+    return true;
+}
+
+std::string Run(standin::CStandIn& device, const std::string& line)
+{
+    std::istringstream words(line);
+    std::string command;
+    UNUM32 count = 0;
+    UNUM32 argument = 0;
+    words >> command >> count >> argument;
+    if (command == "burst")
+        Burst(device, count, argument);
+    else if (command == "paced")
+    {
+        double rate = 0;
+        if (!(words >> rate) || rate <= 0)
+            return "error: no rate";
+        Paced(device, count, argument, rate);
+    }
+    else if (command == "bare")
+        return Bare(count, static_cast<UNUM16>(argument)) ? "done" : "error: the reader went away";
+    else
+        return "error: unknown command " + command;
+    return "done";
+}
+
+} // namespace
+
+int main()
+{
+    try
+    {
+        standin::Settings settings;
+        settings.keepRequests = false;
+        standin::CStandIn device(settings);
+
+        UNUM16 echoPort = 0;
+        const CFileDescriptor echoListener = standin::Listen(echoPort);
+        std::thread(Echo, echoListener.Get()).detach();
+
+        std::printf("bench-peer ready %u\n", echoPort);
+        std::fflush(stdout);
+        for (std::string line; std::getline(std::cin, line);)
+        {
+            std::printf("%s\n", Run(device, line).c_str());
+            std::fflush(stdout);
+        }
+        // Ends the echo thread's wait before the listener goes.
+        shutdown(echoListener.Get(), SHUT_RDWR);
+        return 0;
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "bench-peer: %s\n", error.what());
+        return 1;
+    }
+}
