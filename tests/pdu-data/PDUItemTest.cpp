@@ -80,6 +80,9 @@ TEST(PDUDataItem, RefusedDataLeavesNone)
     ASSERT_TRUE(array.SetData(1, &byte));
     EXPECT_FALSE(array.SetPDUData(&given));
     EXPECT_EQ(array.GetPDUData().pData, nullptr);
+    ASSERT_TRUE(array.SetData(1, &byte));
+    EXPECT_FALSE(array.SetData(4, nullptr));
+    EXPECT_EQ(array.GetPDUData().pData, nullptr);
 
     CPDUIOEvtQueuePropItem properties;
     EXPECT_TRUE(properties.SetEvtQueuePropData(100, PDU_QUE_CIRCULAR));
