@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -196,6 +197,33 @@ TEST_F(NetworkLog, ForeignDatagramEndsASessionsReceptionAndKeepsItsLines)
         EXPECT_EQ(manager.m_report.get_future().get(), std::pair(5u, CServerSocket::iCONNECTION_LOST));
     }
     EXPECT_THAT(Read(Files().at(0)), MatchesRegex(Header + "7\t[0-9]+\\.[0-9]{6}\tone"));
+}
+
+TEST_F(NetworkLog, DatagramsThatComeDuringTheSetUpWaitForTheFile)
+{
+    // The client sends before, during and after the set-up, so datagrams wait in the socket before the file is open.
+    CFailureWatch manager;
+    std::atomic<bool> sending{true};
+    std::atomic<unsigned int> sent{0};
+    auto sender = std::async(std::launch::async, [&] {
+        const CRawSocket client = CRawSocket::Connected(22136, SOCK_DGRAM);
+        for (; sending; ++sent)
+            client.Send("#19 #2051 #7 [3] 'one'");
+    });
+    EXPECT_TRUE(WaitUntil([&] { return sent > 100; }));
+    {
+        CLogSession session(&manager);
+        session.SetPortNumber(22136);
+        EXPECT_EQ(session.Initialize("10.0.0.1", "x", true), 0);
+        // The file is buffered, so it shows nothing until a few hundred lines have come.
+        EXPECT_TRUE(WaitUntil([&] { return Files().size() == 1 && !Read(Files()[0]).empty(); }));
+        sending = false;
+        sender.get();
+    }
+
+    auto report = manager.m_report.get_future();
+    EXPECT_EQ(report.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "reception ended";
+    EXPECT_THAT(Read(Files().at(0)), MatchesRegex(Header + "(7\t[0-9]+\\.[0-9]{6}\tone)+"));
 }
 
 TEST_F(NetworkLog, OnlyALostSessionIsRemoved)
