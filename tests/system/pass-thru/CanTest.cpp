@@ -2,6 +2,8 @@
 #include "api-layer/description/tables/ObjectIds.h"
 #include "tests/system/pass-thru/PassThruSystem.h"
 
+#include <boost/filesystem.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <future>
@@ -34,6 +36,14 @@ UNUM32 NumberOf(const PASSTHRU_MSG& msg)
 {
     return msg.DataSize == 8 ? UNUM32(msg.Data[4]) << 24 | msg.Data[5] << 16 | msg.Data[6] << 8 | msg.Data[7]
                              : 0xFFFFFFFF;
+}
+
+std::size_t EntriesIn(const std::string& folder)
+{
+    std::size_t count = 0;
+    for (auto it = boost::filesystem::directory_iterator(folder); it != boost::filesystem::directory_iterator(); ++it)
+        ++count;
+    return count;
 }
 
 bool PduLibraryIsMapped()
@@ -342,6 +352,7 @@ TEST_F(PassThruDevice, OpensAgainAndAgainAndUnloadsTheDeviceLibraryEachTime)
 {
     J2534_ULONG second = 0;
     EXPECT_EQ(PassThruOpen(nullptr, &second), ERR_DEVICE_IN_USE);
+    std::size_t threads = 0, descriptors = 0;
     for (int round = 0; round < 10; ++round)
     {
         SCOPED_TRACE(round);
@@ -349,6 +360,11 @@ TEST_F(PassThruDevice, OpensAgainAndAgainAndUnloadsTheDeviceLibraryEachTime)
         ASSERT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR) << LastError();
         EXPECT_FALSE(PduLibraryIsMapped());
         EXPECT_THAT(m_device.vehicle.Links(), IsEmpty());
+        if (round == 0)
+            threads = EntriesIn("/proc/self/task"), descriptors = EntriesIn("/proc/self/fd");
+        // The stand-in ends its side of a session on a thread of its own, a little later.
+        EXPECT_TRUE(WaitUntil([&] { return EntriesIn("/proc/self/task") <= threads; })) << EntriesIn("/proc/self/task");
+        EXPECT_TRUE(WaitUntil([&] { return EntriesIn("/proc/self/fd") <= descriptors; })) << EntriesIn("/proc/self/fd");
         EXPECT_EQ(PassThruConnect(m_ulDevice, CAN, 0, 500000, &m_ulChannel), ERR_INVALID_DEVICE_ID);
         ASSERT_EQ(PassThruOpen(nullptr, &m_ulDevice), STATUS_NOERROR) << LastError();
     }
