@@ -36,7 +36,8 @@ static PASSTHRU_MSG Message(const unsigned char* id, const unsigned char* data, 
     msg.ProtocolID = ISO15765;
     msg.TxFlags = ISO15765_FRAME_PAD;
     memcpy(msg.Data, id, 4);
-    memcpy(msg.Data + 4, data, size);
+    if (size != 0)
+        memcpy(msg.Data + 4, data, size);
     msg.DataSize = (J2534_ULONG)(4 + size);
     return msg;
 }
