@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <tuple>
 
 using namespace testing;
 using standin::CanMessage;
@@ -258,6 +259,31 @@ TEST_F(Can, APackedWriteReportsSuccessOnlyOnceTheDeviceHasSentIt)
     ASSERT_EQ(WriteMessages(messages), STATUS_NOERROR) << LastError();
     EXPECT_EQ(m_ulCount, 3U);
     EXPECT_EQ(Sent().size(), 3U);
+}
+
+using PinSwitchedCan = PassThruSystem;
+
+TEST_F(PinSwitchedCan, ReachesItsBusOnTheChosenPins)
+{
+    const std::tuple<UNUM32, UNUM32, std::vector<UNUM32>> cases[] = {
+        {CAN_PS, mdf::ISO_11898_2_DWCAN, {3, 11}},
+        {FT_CAN_PS, mdf::ISO_11898_3_DWFTCAN, {1, 9}},
+    };
+    for (const auto& [protocolId, busType, pins] : cases)
+    {
+        SCOPED_TRACE(protocolId);
+        ASSERT_EQ(Connect(protocolId, 125000), STATUS_NOERROR) << LastError();
+        EXPECT_EQ(Write(CanMessage(0x100, {1})), ERR_PIN_INVALID);
+        ASSERT_EQ(SetConfig({{J1962_PINS, pins[0] << 8 | pins[1]}}), STATUS_NOERROR) << LastError();
+        EXPECT_EQ(Link().resource.busTypeId, busType);
+        EXPECT_EQ(Link().resource.pins, pins);
+        EXPECT_EQ(Committed("CP_Baudrate"), 125000U);
+
+        ASSERT_EQ(Write(CanMessage(0x100, {1})), STATUS_NOERROR) << LastError();
+        EXPECT_EQ(Sent().back(), CanMessage(0x100, {1}));
+        ASSERT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
+        EXPECT_THAT(m_device.vehicle.Links(), IsEmpty());
+    }
 }
 
 class Iso15765 : public PassThruSystem, public WithParamInterface<std::pair<UNUM32, UNUM32>>
