@@ -335,6 +335,28 @@ TEST_P(Iso15765, ReadsTheVinAndSendsLongMessagesOnlyWithFlowControl)
     EXPECT_EQ(Sent().back(), longMessage);
 }
 
+TEST_P(Iso15765, PeriodicSingleFramesRunOnASecondLinkOnTheSamePins)
+{
+    const Bytes testerPresent = Concat({0, 0, 0x07, 0xDF}, {0x3E, 0x80});
+    PASSTHRU_MSG msg = MakeMessage(m_ulProtocol, Concat({0, 0, 0x07, 0xDF}, Bytes(9, 0)));
+    J2534_ULONG msgId = 0;
+    EXPECT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &msgId, 10), ERR_INVALID_MSG);
+
+    msg = MakeMessage(m_ulProtocol, testerPresent);
+    ASSERT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &msgId, 10), STATUS_NOERROR) << LastError();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Bytes> sent = Sent();
+        return std::count(sent.begin(), sent.end(), testerPresent) >= 3;
+    }));
+    ASSERT_EQ(m_device.vehicle.Links().size(), 2U);
+    EXPECT_EQ(Link(1).resource.pins, Link().resource.pins);
+    EXPECT_EQ(Link(1).resource.protocolId, Link().resource.protocolId);
+
+    ASSERT_EQ(PassThruStopPeriodicMsg(m_ulChannel, msgId), STATUS_NOERROR) << LastError();
+    ASSERT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
+    EXPECT_THAT(m_device.vehicle.Links(), IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(, Iso15765,
                          Values(std::pair<UNUM32, UNUM32>{ISO15765, 0}, std::pair<UNUM32, UNUM32>{ISO15765_PS, 0x060E},
                                 std::pair<UNUM32, UNUM32>{FGA7274_PS, 0x060E}),
