@@ -428,13 +428,24 @@ TEST_F(PassThruDevice, ALostDeviceEndsBlockedCallsAndCanBeOpenedAgain)
         J2534_ULONG count = 1;
         return PassThruReadMsgs(m_ulChannel, &msg, &count, 60000);
     });
+    // The bus takes nothing, so this write waits for a confirmation that never comes.
+    m_device.vehicle.LimitTransmissions(0);
+    auto writer = std::async(std::launch::async, [&] {
+        PASSTHRU_MSG msg = MakeMessage(CAN, CanMessage(0x100, {1}));
+        J2534_ULONG count = 1;
+        return PassThruWriteMsgs(m_ulChannel, &msg, &count, 60000);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return m_device.vehicle.Primitives(Link().handle).size() == 2; }));
     m_device.pdu.DropSessions();
     m_device.session.DropSessions();
 
     // The call that discovers the loss may give another failure; those after it give 8.
     EXPECT_NE(Write(CanMessage(0x100, {1})), STATUS_NOERROR);
     ASSERT_EQ(reader.wait_for(std::chrono::milliseconds(Patience)), std::future_status::ready);
+    ASSERT_EQ(writer.wait_for(std::chrono::milliseconds(Patience)), std::future_status::ready);
     EXPECT_NE(reader.get(), STATUS_NOERROR);
+    EXPECT_NE(writer.get(), STATUS_NOERROR);
+    m_device.vehicle.LimitTransmissions(standin::CVehicle::Unlimited);
     EXPECT_EQ(Write(CanMessage(0x100, {1})), ERR_DEVICE_NOT_CONNECTED);
     EXPECT_EQ(Read(1, 0), ERR_DEVICE_NOT_CONNECTED);
     EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_DEVICE_NOT_CONNECTED);
