@@ -5,6 +5,7 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -175,11 +176,15 @@ TEST_F(Can, AHundredThousandFramesPlainAndPackedArriveCompleteAndInOrder)
     constexpr UNUM32 Total = 2 * Bulks * PerBulk;
     const UNUM32 hCLL = Link().handle;
     const UNUM32 hCoP = Listener();
+    std::atomic<UNUM32> expected{0};
 
     auto device = std::async(std::launch::async, [&] {
         UNUM32 next = 0;
         for (UNUM32 bulk = 0; bulk < Bulks; ++bulk)
         {
+            // Well below the receive buffer's size, so that a reader slowed down by a loaded machine loses nothing.
+            if (!WaitUntil([&] { return next - expected < 4 * PerBulk; }))
+                return false;
             std::vector<standin::Event> plain;
             while (plain.size() < PerBulk)
                 plain.push_back(standin::ResultEvent(hCoP, {Numbered(next++)}));
@@ -207,7 +212,6 @@ TEST_F(Can, AHundredThousandFramesPlainAndPackedArriveCompleteAndInOrder)
     });
 
     std::vector<PASSTHRU_MSG> read(50);
-    UNUM32 expected = 0;
     while (expected < Total)
     {
         J2534_ULONG count = static_cast<J2534_ULONG>(read.size());
