@@ -141,6 +141,45 @@ TEST_F(Can, ConfigurationReachesTheLinkAndLoopbackEchoesWhatWasSent)
     EXPECT_EQ(Read(1, 0), ERR_BUFFER_EMPTY);
 }
 
+TEST_F(Can, ClearingTheTransmitBufferDropsWhatTheBusHasNotTaken)
+{
+    m_device.vehicle.LimitTransmissions(0);
+    std::vector<PASSTHRU_MSG> messages(2, MakeMessage(CAN, CanMessage(0x100, {1})));
+    ASSERT_EQ(WriteMessages(messages, 0), STATUS_NOERROR) << LastError();
+    EXPECT_EQ(m_ulCount, 2U);
+    ASSERT_EQ(Ioctl(CLEAR_TX_BUFFER), STATUS_NOERROR) << LastError();
+
+    m_device.vehicle.LimitTransmissions(standin::CVehicle::Unlimited);
+    ASSERT_EQ(Write(CanMessage(0x200, {2})), STATUS_NOERROR) << LastError();
+    EXPECT_THAT(Sent(), ElementsAre(CanMessage(0x200, {2})));
+}
+
+TEST_F(Can, IoctlsOfOtherProtocolsAndOfNoneLeaveTheDeviceAlone)
+{
+    const std::pair<UNUM32, J2534_LONG> cases[] = {
+        {FIVE_BAUD_INIT, ERR_INVALID_IOCTL_ID},
+        {FAST_INIT, ERR_INVALID_IOCTL_ID},
+        {CLEAR_FUNCT_MSG_LOOKUP_TABLE, ERR_INVALID_IOCTL_ID},
+        {SW_CAN_HS, ERR_INVALID_IOCTL_ID},
+        {SET_POLL_RESPONSE, ERR_INVALID_IOCTL_ID},
+        {0x12345, ERR_INVALID_IOCTL_ID},
+        {START_REPEAT_MESSAGE, ERR_NOT_SUPPORTED},
+        {QUERY_REPEAT_MESSAGE, ERR_NOT_SUPPORTED},
+        {STOP_REPEAT_MESSAGE, ERR_NOT_SUPPORTED},
+        {PROTECT_J1939_ADDR, ERR_NOT_SUPPORTED},
+        {J1850PWM_TERMINATION, ERR_NOT_SUPPORTED},
+        {GET_DEVICE_CONFIG, ERR_NOT_SUPPORTED},
+        {SET_DEVICE_CONFIG, ERR_NOT_SUPPORTED},
+        // The device's own readings take a DeviceID.
+        {READ_VBATT, ERR_INVALID_DEVICE_ID},
+    };
+    const standin::LinkState before = Link();
+    for (const auto& [ioctlId, status] : cases)
+        EXPECT_EQ(Ioctl(ioctlId), status) << ioctlId;
+    EXPECT_EQ(Link().active, before.active);
+    EXPECT_THAT(Sent(), IsEmpty());
+}
+
 TEST_F(Can, PeriodicMessagesRepeatOnTheBusUntilStopped)
 {
     const Bytes frame = CanMessage(0x7DF, {0x02, 0x3E, 0x80});
