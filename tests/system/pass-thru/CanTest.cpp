@@ -250,6 +250,22 @@ TEST_F(Can, AHundredThousandFramesPlainAndPackedArriveCompleteAndInOrder)
         return true;
     });
 
+    // Applications write on one thread while they read on another.
+    std::atomic<bool> reading{true};
+    auto writer = std::async(std::launch::async, [&] {
+        std::vector<J2534_LONG> failures;
+        UNUM32 written = 0;
+        while (reading)
+        {
+            PASSTHRU_MSG msg = MakeMessage(CAN, CanMessage(0x100, {UNUM8(written)}));
+            J2534_ULONG count = 1;
+            if (const J2534_LONG status = PassThruWriteMsgs(m_ulChannel, &msg, &count, Patience))
+                failures.push_back(status);
+            ++written;
+        }
+        return std::make_pair(written, failures);
+    });
+
     std::vector<PASSTHRU_MSG> read(50);
     while (expected < Total)
     {
@@ -259,8 +275,13 @@ TEST_F(Can, AHundredThousandFramesPlainAndPackedArriveCompleteAndInOrder)
         for (J2534_ULONG i = 0; i < count; ++i)
             ASSERT_EQ(NumberOf(read[i]), expected++);
     }
+    reading = false;
     EXPECT_TRUE(device.get());
     EXPECT_EQ(Read(1, 0), ERR_BUFFER_EMPTY);
+
+    const auto [written, failures] = writer.get();
+    EXPECT_THAT(failures, IsEmpty());
+    EXPECT_EQ(Sent().size(), written);
 }
 
 TEST_F(Can, AReaderThatFallsBehindIsToldOfEachLostFrame)
