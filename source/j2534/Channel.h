@@ -105,7 +105,8 @@ public:
     /// m_mutexVCICallback must be held.
     void SignalEventProcessor();
     virtual J2534_LONG AddResultData(const CEventItemRef& item);
-    void SetCopError(UNUM32 errorCode, UNUM32 extraErrorInfo);
+    /// `hCop` is the ComPrimitive that the error belongs to, or PDU_HANDLE_UNDEF for the link.
+    void SetCopError(UNUM32 errorCode, UNUM32 extraErrorInfo, UNUM32 hCop = PDU_HANDLE_UNDEF);
 
     // For the parameter list and the filter list. Any thread may use the ComParams.
 
@@ -311,7 +312,14 @@ private:
     J2534_LONG WriteRun(CJ2534Operation& op, PASSTHRU_MSG* pMsg, UNUM32 count, J2534_ULONG& sent,
                         const CWriteClock& clock);
     J2534_LONG WithdrawRun(CJ2534Operation& op, UNUM32 hCop, UNUM32 count, J2534_ULONG& sent, UNUM32 timeout);
-    J2534_LONG ConcludeWrite(CJ2534Operation& op, CopOutcome outcome, const CWriteClock& clock);
+    J2534_LONG ConcludeWrite(CJ2534Operation& op, UNUM32 hCop, CopOutcome outcome, const CWriteClock& clock);
+    struct CopError
+    {
+        UNUM32 code;
+        UNUM32 extraInfo;
+    };
+    /// The error recorded since the write began, if it is that of the link or of this ComPrimitive; else code 0.
+    CopError CopErrorOf(UNUM32 hCop) const;
 
     J2534_LONG FollowCop(CJ2534Operation& op, UNUM32 location, UNUM32 hCop, bool awaited, bool send);
     CopOutcome WaitForCop(UNUM32 hCop, UNUM32 milliseconds);
@@ -336,9 +344,12 @@ private:
     std::unique_ptr<CJ2534EventProcessor> m_pEventProcessor; ///< changed under m_mutexVCICallback
     CCopCondition m_WriteCon;
     UNUM32 m_hRecvOnlyCoP = 0;
-    /// The link's last error event since the present write began.
+    /// The link's last error event since the present write began. An earlier ComPrimitive's error may come late, so
+    /// the write looks at its handle too. The lock keeps the three together; nothing is locked while it is held.
+    mutable boost::mutex m_mutexCopError;
     std::atomic<UNUM32> m_ulCopErrorCode{0};
     std::atomic<UNUM32> m_ulCopExtraErrorInfo{0};
+    std::atomic<UNUM32> m_hCopErrorCoP{PDU_HANDLE_UNDEF};
 
     /// The present link's ComParams by id, fetched on first use. The lock is held across their D-PDU calls.
     boost::recursive_mutex m_mutexComParams;

@@ -247,8 +247,18 @@ CopOutcome CJ2534Channel::AwaitCop(UNUM32 hCop, UNUM32 milliseconds, bool send)
     return outcome == CopOutcome::Pending ? StopWaitingForCop(hCop, send) : outcome;
 }
 
-void CJ2534Channel::SetCopError(UNUM32 errorCode, UNUM32 extraErrorInfo)
+void CJ2534Channel::SetCopError(UNUM32 errorCode, UNUM32 extraErrorInfo, UNUM32 hCop)
 {
+    const CLock lock(m_mutexCopError);
+    m_hCopErrorCoP = hCop;
     m_ulCopExtraErrorInfo = extraErrorInfo;
     m_ulCopErrorCode = errorCode;
+}
+
+CJ2534Channel::CopError CJ2534Channel::CopErrorOf(UNUM32 hCop) const
+{
+    const CLock lock(m_mutexCopError);
+    if (m_hCopErrorCoP != hCop && m_hCopErrorCoP != PDU_HANDLE_UNDEF)
+        return {0, 0};
+    return {m_ulCopErrorCode, m_ulCopExtraErrorInfo};
 }

@@ -181,7 +181,7 @@ J2534_LONG CJ2534Channel::WriteSingle(CJ2534Operation& op, PASSTHRU_MSG& msg, J2
     const CopOutcome outcome = AwaitCop(hCop, timeout, true);
     if (outcome == CopOutcome::Pending)
         return op.As("CJ2534Channel::SendSendOnlyComPrimitive()").Fail(ERR_TIMEOUT, 0x021E0003, "Error Timeout.");
-    return ConcludeWrite(op, outcome, clock);
+    return ConcludeWrite(op, hCop, outcome, clock);
 }
 
 /// Sends `count` checked messages of equal ProtocolID and TxFlags as one ComPrimitive.
@@ -201,7 +201,7 @@ J2534_LONG CJ2534Channel::WriteRun(CJ2534Operation& op, PASSTHRU_MSG* pMsg, UNUM
     sent += count;
     if (!clock.Waits())
         return STATUS_NOERROR;
-    return ConcludeWrite(op, outcome, clock);
+    return ConcludeWrite(op, hCop, outcome, clock);
 }
 
 /// Cancels a run that has timed out, and adds to `sent` as many of its messages as the device did not take back.
@@ -212,8 +212,8 @@ J2534_LONG CJ2534Channel::WithdrawRun(CJ2534Operation& op, UNUM32 hCop, UNUM32 c
     UNUM32 gone = cancelled && outcome == CopOutcome::Pending ? 0 : count;
 
     // The device reports the complement of the number of messages that it did not send.
-    const UNUM32 extraInfo = m_ulCopExtraErrorInfo;
-    if (m_ulCopErrorCode == PDU_ERR_EVT_TX_ERROR && (extraInfo & 0xFFFF0000) != 0)
+    const auto [errorCode, extraInfo] = CopErrorOf(hCop);
+    if (errorCode == PDU_ERR_EVT_TX_ERROR && (extraInfo & 0xFFFF0000) != 0)
         gone = ~extraInfo <= count ? count - ~extraInfo : 0;
     sent += gone;
 
@@ -224,7 +224,7 @@ J2534_LONG CJ2534Channel::WithdrawRun(CJ2534Operation& op, UNUM32 hCop, UNUM32 c
     return FailTooLong(op);
 }
 
-J2534_LONG CJ2534Channel::ConcludeWrite(CJ2534Operation& op, CopOutcome outcome, const CWriteClock& clock)
+J2534_LONG CJ2534Channel::ConcludeWrite(CJ2534Operation& op, UNUM32 hCop, CopOutcome outcome, const CWriteClock& clock)
 {
     if (outcome == CopOutcome::DeviceLost)
         return FailNotConnected(op);
@@ -232,7 +232,7 @@ J2534_LONG CJ2534Channel::ConcludeWrite(CJ2534Operation& op, CopOutcome outcome,
         return FailTooLong(op);
 
     // The event thread has recorded an error event already.
-    if (m_ulCopErrorCode != 0)
+    if (CopErrorOf(hCop).code != 0)
         return op.Pass(ERR_FAILED, 0x021E0003, "CoP Error.");
     if (outcome != CopOutcome::Finished)
         return op.Fail(ERR_FAILED, 0x021E0003, "CoP Error.");

@@ -162,7 +162,7 @@ J2534_LONG CJ2534EventProcessor::ProcessErrorData(EventItemPtr pItem)
     const auto [code, extra] = *static_cast<const PDU_ERROR_DATA*>(pItem->pData);
     UpdateLastError(J2534LogError("Error from PDU: ", CJ2534Text("Code (%08X), Extra Info (%08X).", code, extra),
                                   ERR_FAILED, 0x0D080005, code, true));
-    m_pJ2534Channel->SetCopError(code, extra);
+    m_pJ2534Channel->SetCopError(code, extra, hCop);
 
     const T_PDU_ERROR result = ReleaseItem(pItem);
     EndCop(hCop, CopOutcome::Failed);

@@ -114,6 +114,12 @@ TEST_F(Transmit, OnlyItsOwnFinishedComPrimitiveIsAWritesSuccess)
         auto failedWithoutData = StartWrite(protocolId);
         m_Pdu.PushItemWithoutData(hLink, PDU_IT_ERROR, m_hCop);
         EXPECT_EQ(failedWithoutData.get(), ERR_FAILED);
+
+        // As when CLEAR_TX_BUFFER has ended an earlier send: its error comes while the next write waits.
+        auto afterLateError = StartWrite(protocolId);
+        m_Pdu.PushError(hLink, hCancelled, PDU_ERR_EVT_TX_ERROR, ~1u);
+        m_Pdu.PushStatus(hLink, m_hCop, PDU_COPST_FINISHED);
+        EXPECT_EQ(afterLateError.get(), STATUS_NOERROR);
     }
 }
 
