@@ -96,6 +96,10 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
         [&] { device.session.DropSessions(); },
         [&] { device.pdu.DropSessions(), device.session.DropSessions(); },
     };
+    // The callback below takes a link's events until its queue is empty, and only then counts them. Senders that
+    // started ComPrimitives without bound could keep the one callback thread in that loop for ever on a busy machine,
+    // and with it every destroy of a link, which waits for the callbacks queued before it.
+    constexpr std::size_t InFlight = 6;
     std::atomic<std::size_t> started{0};
     std::atomic<std::size_t> ended{0};
     onEvent = [&](UNUM32 module, UNUM32 hCLL, void*) {
@@ -111,7 +115,12 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
             const UNUM32 hCLL = CreateLink();
             ASSERT_OK(PDURegisterEventCallback(hMod, hCLL, Callback));
             ASSERT_OK(PDUConnect(hMod, hCLL));
-            Repeat([&, hCLL] { started += Send(hCLL, {0x22, 0xF1, 0x90}) == 0; });
+            Repeat([&, hCLL] {
+                if (started < ended + InFlight)
+                    started += Send(hCLL, {0x22, 0xF1, 0x90}) == 0;
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            });
         }
         Repeat([&] {
             UNUM32 hCLL = Undefined;
