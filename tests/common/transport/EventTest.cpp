@@ -35,6 +35,7 @@ std::vector<Record> Records()
         {WithoutLength(EventFrame(7, result)), 0x2637, "#1506 #0x20"},
         {WithoutLength(EventFrame(7, InfoEvent(PDU_INFO_RSC_LOCK_CHG))), 0x2639, "#1508 #0x20"},
         {WithoutLength(BulkFrame(7, {result, status, result})), 0x2637, "#1506 #0x20"},
+        {WithoutLength(BulkFrame(7, {})), 0x2637, "#1506 #0x20"},
         {WireBytes("#2045 #8"), 0x263B, "#2046 #0x20"},
     };
 }

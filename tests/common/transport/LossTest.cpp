@@ -1,6 +1,7 @@
 #include "common/net/IFMonitor.h"
 #include "pdu-data/VCISessionRecords.h"
 #include "tests/common/transport/TransportFixture.h"
+#include "tests/support/DeviceRoot.h"
 #include "tests/support/Resources.h"
 
 #include <future>
@@ -168,6 +169,33 @@ TEST_F(TransportLoss, FailedKeepAliveIsALoss)
         EXPECT_TRUE(WaitUntil([&] { return sink.VCIEvents().size() > losses; }));
         ExpectLostOnce();
     }
+}
+
+TEST_F(TransportLoss, KeepAliveThatFailsWithAnotherWayIsReportedOnce)
+{
+    const std::vector<std::function<void()>> ways{
+        [&] { device.session.PushEvent(2, 1); },
+        [&] { Events().Close(); },
+        [&] { Events().Reset(); },
+    };
+    StartFileLog();
+    for (std::size_t way = 0; way < ways.size(); ++way)
+    {
+        SCOPED_TRACE(way);
+        device.traffic.ClearRequests();
+        // The first keep-alive is due at once; the commands wait for it.
+        device.traffic.Script(Id::SID_PROTO_KEEP_ALIVE_SEND, Fault::Hold());
+        Restart();
+        ASSERT_TRUE(device.traffic.WaitFor(Id::SID_PROTO_KEEP_ALIVE_SEND));
+        std::future<UNUM32> sender = KeepSending(1, true);
+
+        ways[way]();
+        EXPECT_EQ(sender.get(), UNUM32{Lost});
+        device.traffic.Release();
+        EXPECT_TRUE(WaitUntil([&] { return sink.VCIEvents().size() > losses; }));
+        ExpectLostOnce();
+    }
+    EXPECT_EQ(Occurrences(ReadFileLog(), "KeepAlive Error"), ways.size());
 }
 
 TEST_F(TransportLoss, KeepAliveFollowsThreeIdleSecondsAndItsResultIsIgnored)

@@ -16,14 +16,6 @@ namespace
 using TransportSession = CTransportFixture;
 using Id = CSerialize;
 
-std::size_t Occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST_F(TransportSession, WholeLifeIsQuickAndLeavesNothing)
 {
     CIFMonitor::GetIFMonitor()->Initialize();

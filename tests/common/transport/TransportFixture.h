@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -117,6 +118,14 @@ private:
     std::vector<unsigned int> m_vciEvents;
     std::vector<Seen> m_events;
 };
+
+inline std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 /// A record's bytes as a server socket hands them to its sink.
 inline int Feed(IServerEvent& sink, const Bytes& bytes, Bytes* answer = nullptr)

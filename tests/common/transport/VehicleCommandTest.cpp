@@ -2,6 +2,7 @@
 #include "pdu-data/PDUIOItems.h"
 #include "tests/common/transport/TransportFixture.h"
 
+using namespace std::chrono_literals;
 using namespace testing;
 
 namespace
@@ -102,6 +103,19 @@ TEST_F(VehicleCommand, EachSendsItsRequestAndSurvivesARefusalAndAnUnreadableRepl
         EXPECT_EQ(sent, head);
     }
     EXPECT_THAT(sink.VCIEvents(), IsEmpty());
+}
+
+TEST_F(VehicleCommand, NothingButTheDevicePacesTheCommands)
+{
+    Start();
+    const UNUM32 hCLL = OpenLink();
+    constexpr int Count = 500;
+    // A pause of 10 ms per command, or a wait that looks for the reply in slices, would take longer.
+    const CStopwatch watch;
+    for (int i = 0; i < Count; ++i)
+        ASSERT_EQ(transport->LockRsc(hCLL, 1), 0u);
+    EXPECT_LT(watch.Elapsed(), 3s);
+    EXPECT_EQ(device.traffic.Count(CSerialize::SID_LOCK_RSC_SEND), std::size_t{Count});
 }
 
 TEST_F(VehicleCommand, RequestThatCannotBeWrittenIsNotSent)
