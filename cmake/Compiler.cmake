@@ -15,6 +15,8 @@ add_compile_options(-Wall -Wextra -Wshadow -Wformat -Wformat-security -Werror -f
 # Notes about ABI changes of long-gone compiler versions.
 add_compile_options(-Wno-psabi)
 add_compile_definitions(_FILE_OFFSET_BITS=64)
+# Failure messages name files from the project's root, also in objects that the compile cache made for another checkout.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_link_options(LINKER:--gc-sections)
 
 if(QORN_SANITIZE)
