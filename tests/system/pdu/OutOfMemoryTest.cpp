@@ -55,7 +55,7 @@ public:
         readVoltage = IdOf(PDU_OBJT_IO_CTRL, "PDU_IOCTL_READ_VBATT");
     }
 
-    /// Whether the module, the link and the ComPrimitive are as `Reopen` left them.
+    /// Whether the module, the link and the ComPrimitive are there.
     bool IsIntact()
     {
         return StatusOf(Undefined) == PDU_MODST_READY && StatusOf(hCLL) == PDU_CLLST_ONLINE &&
@@ -201,9 +201,10 @@ TEST_F(OutOfMemory, NoExceptionLeavesAnExportAndNothingStaysTaken)
     std::size_t failed = 0;
     for (const auto& [call, run] : All())
     {
+        // Afresh for each, since what a call has begun may go on after it has returned, and a call that ran out of
+        // memory must not keep the next construction from working either.
         SCOPED_TRACE(call);
-        if (!IsIntact())
-            Reopen();
+        Reopen();
         ASSERT_TRUE(IsIntact());
         Prepare();
         statusEntry = {hMod, CanResource, 0};
