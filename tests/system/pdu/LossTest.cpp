@@ -120,14 +120,10 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
             PDUDestroyComLogicalLink(hMod, hCLL);
         });
         Repeat([&] {
-            // Once for each ComPrimitive that ends: in a tight loop, an exclusive call would hold off the others for
-            // as long as a lock that is not fair lets it.
-            const std::size_t seen = ended;
             EXPECT_EQ(PDUModuleConnect(hMod), PDU_ERR_DEVICE_IN_USE);
             PDU_MODULE_ITEM* modules = nullptr;
             EXPECT_OK(PDUGetModuleIds(&modules));
             EXPECT_OK(PDUDestroyItem(AsItem(modules)));
-            WaitUntil([&] { return ended != seen || stop; });
         });
 
         const std::size_t before = ended;
