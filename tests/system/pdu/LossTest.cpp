@@ -39,7 +39,16 @@ public:
         }));
     }
 
+    /// Paces a worker by the ComPrimitives that end. In a tight loop, a sender would keep its link's lock from the
+    /// event thread, and an exclusive call the API's from the callback thread, for as long as locks that are not
+    /// fair let them.
+    void AwaitAnEnd(std::size_t seen)
+    {
+        WaitUntil([&] { return ended != seen || stop; });
+    }
+
     std::atomic<bool> stop{false};
+    std::atomic<std::size_t> ended{0}; ///< ComPrimitives that have ended
     std::vector<std::future<void>> workers;
 };
 
@@ -97,7 +106,6 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
         [&] { device.pdu.DropSessions(), device.session.DropSessions(); },
     };
     std::atomic<std::size_t> started{0};
-    std::atomic<std::size_t> ended{0};
     onEvent = [&](UNUM32 module, UNUM32 hCLL, void*) {
         for (const Seen& seen : TakeFrom(module, hCLL))
             ended += seen.code == PDU_COPST_FINISHED || seen.code == PDU_COPST_CANCELLED;
@@ -111,7 +119,11 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
             const UNUM32 hCLL = CreateLink();
             ASSERT_OK(PDURegisterEventCallback(hMod, hCLL, Callback));
             ASSERT_OK(PDUConnect(hMod, hCLL));
-            Repeat([&, hCLL] { started += Send(hCLL, {0x22, 0xF1, 0x90}) == 0; });
+            Repeat([&, hCLL] {
+                const std::size_t seen = ended;
+                started += Send(hCLL, {0x22, 0xF1, 0x90}) == 0;
+                AwaitAnEnd(seen);
+            });
         }
         Repeat([&] {
             UNUM32 hCLL = Undefined;
@@ -120,10 +132,12 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
             PDUDestroyComLogicalLink(hMod, hCLL);
         });
         Repeat([&] {
+            const std::size_t seen = ended;
             EXPECT_EQ(PDUModuleConnect(hMod), PDU_ERR_DEVICE_IN_USE);
             PDU_MODULE_ITEM* modules = nullptr;
             EXPECT_OK(PDUGetModuleIds(&modules));
             EXPECT_OK(PDUDestroyItem(AsItem(modules)));
+            AwaitAnEnd(seen);
         });
 
         const std::size_t before = ended;
