@@ -79,10 +79,14 @@ T_PDU_ERROR CPDUManager::PDUDestruct()
     const T_PDU_ERROR result = PDUCall([this] {
         if (IsCallbackThread()) // it would wait for itself
             return PDU_ERR_FCT_FAILED;
+        // Listed first, so that a lack of memory leaves the API as it was. From the exchange on, the API ends
+        // whatever fails, or it could be neither used nor ended again.
+        const std::vector<CVCI*> sessions = GetVCIs();
         if (m_bPDUDestructing.exchange(true))
             return PDU_ERR_PDUAPI_NOT_CONSTRUCTED;
-        for (CVCI* session : GetVCIs())
-            session->PDUModuleDisconnect();
+        for (CVCI* session : sessions)
+            GuardExport("CPDUManager::PDUDestruct", UNUM32{PDU_ERR_FCT_FAILED},
+                        [session] { return session->PDUModuleDisconnect(); });
         return PDU_STATUS_NOERROR;
     });
     if (result == PDU_STATUS_NOERROR)
@@ -227,9 +231,15 @@ void CPDUManager::UnInitializeEnd()
 
 void CPDUManager::DestroyVCIs()
 {
-    // Deleted outside the lock, which a session that is reporting a loss needs.
-    for (const CVCI* session : GetVCIs())
-        TakeVCI(session->GetVCIHandle()).reset();
+    // Deleted outside the lock, which a session that is reporting a loss needs, and without an allocation that could
+    // fail and leave the teardown half done.
+    decltype(m_mapVCIs) sessions;
+    {
+        const CRecursiveLock lock(m_mutexVCIInfo);
+        sessions.swap(m_mapVCIs);
+    }
+    while (!sessions.empty())
+        sessions.erase(sessions.begin());
 }
 
 void CPDUManager::DestroyVCIInfos()

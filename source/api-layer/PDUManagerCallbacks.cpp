@@ -154,12 +154,15 @@ void CPDUManager::Flush(const std::function<bool(const CPDUCallback&)>& isDroppe
 
 void CPDUManager::ClearPDUCallbacks()
 {
+    // Part of every teardown, so it allocates nothing.
     const CLock lock = m_PDUCallbacks.Lock();
-    for (const CPDUCallback& record : std::exchange(m_PDUCallbacks.Records(lock), {}))
+    std::deque<CPDUCallback>& records = m_PDUCallbacks.Records(lock);
+    for (const CPDUCallback& record : records)
     {
         if (record.pFlushed)
             record.pFlushed->Signal();
     }
+    records.clear();
 }
 
 void CPDUManager::ClearVCICallbacks()

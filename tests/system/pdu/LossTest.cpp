@@ -39,7 +39,16 @@ public:
         }));
     }
 
+    /// Paces a worker by the ComPrimitives that end. In a tight loop, a sender would keep its link's lock from the
+    /// event thread, and an exclusive call the API's from the callback thread, for as long as locks that are not
+    /// fair let them.
+    void AwaitAnEnd(std::size_t seen)
+    {
+        WaitUntil([&] { return ended != seen || stop; });
+    }
+
     std::atomic<bool> stop{false};
+    std::atomic<std::size_t> ended{0}; ///< ComPrimitives that have ended
     std::vector<std::future<void>> workers;
 };
 
@@ -96,12 +105,7 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
         [&] { device.session.DropSessions(); },
         [&] { device.pdu.DropSessions(), device.session.DropSessions(); },
     };
-    // The callback below takes a link's events until its queue is empty, and only then counts them. Senders that
-    // started ComPrimitives without bound could keep the one callback thread in that loop for ever on a busy machine,
-    // and with it every destroy of a link, which waits for the callbacks queued before it.
-    constexpr std::size_t InFlight = 6;
     std::atomic<std::size_t> started{0};
-    std::atomic<std::size_t> ended{0};
     onEvent = [&](UNUM32 module, UNUM32 hCLL, void*) {
         for (const Seen& seen : TakeFrom(module, hCLL))
             ended += seen.code == PDU_COPST_FINISHED || seen.code == PDU_COPST_CANCELLED;
@@ -116,10 +120,9 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
             ASSERT_OK(PDURegisterEventCallback(hMod, hCLL, Callback));
             ASSERT_OK(PDUConnect(hMod, hCLL));
             Repeat([&, hCLL] {
-                if (started < ended + InFlight)
-                    started += Send(hCLL, {0x22, 0xF1, 0x90}) == 0;
-                else
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                const std::size_t seen = ended;
+                started += Send(hCLL, {0x22, 0xF1, 0x90}) == 0;
+                AwaitAnEnd(seen);
             });
         }
         Repeat([&] {
@@ -129,10 +132,12 @@ TEST_F(Loss, StrikesWhileEverythingElseIsGoingOn)
             PDUDestroyComLogicalLink(hMod, hCLL);
         });
         Repeat([&] {
+            const std::size_t seen = ended;
             EXPECT_EQ(PDUModuleConnect(hMod), PDU_ERR_DEVICE_IN_USE);
             PDU_MODULE_ITEM* modules = nullptr;
             EXPECT_OK(PDUGetModuleIds(&modules));
             EXPECT_OK(PDUDestroyItem(AsItem(modules)));
+            AwaitAnEnd(seen);
         });
 
         const std::size_t before = ended;
