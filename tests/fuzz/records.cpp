@@ -1,6 +1,6 @@
 // Every record that the libraries read from a socket or a file, chosen by the identifier at the start of the input,
 // which is the frame behind its length word. It is loaded into the archive buffer as the sockets load it, deciphered
-// when it says so, and read; what was read must write itself again, and each record frees all that it took.
+// when it says so, and read; what was read is written again, and each record frees all that it took.
 #include "common/core/ServiceUtilities.h"
 #include "common/net/TransportTestRecords.h"
 #include "common/records/A2DRecords.h"
