@@ -35,7 +35,7 @@ function(qorn_batch_sources result)
             set(unit ${CMAKE_CURRENT_BINARY_DIR}/${folder}-${first}.cpp)
             file(CONFIGURE OUTPUT ${unit} CONTENT "${text}\n")
             # The compiler takes an included source file for a header, where file-local types would be a mistake.
-            set_source_files_properties(${unit} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+            set_source_files_properties(${unit} PROPERTIES COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
             list(APPEND units ${unit})
         endforeach()
     endforeach()

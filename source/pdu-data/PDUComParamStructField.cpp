@@ -54,6 +54,9 @@ constexpr SEntryType EntryTypes[] = {DescribeEntries<CPDUStructSessTiming>(), De
 
 /// No entry of any type is shorter on the wire.
 constexpr UNUM32 MinEntryWireSize = 6;
+/// Only the actual entries travel, so the frame does not bound the room that a reader makes for the maximum. A peer's
+/// maximum beyond this is refused, not reserved.
+constexpr UNUM32 MaxReadEntries = 0xFFFF;
 
 const SEntryType* FindEntryType(T_PDU_CPST type)
 {
@@ -172,7 +175,7 @@ bool CPDUComParamStructField::SerializeStructField(PDU_PARAM_STRUCTFIELD_DATA& f
                   Count(field.ParamActEntries, MinEntryWireSize)) ||
         field.ParamActEntries > field.ParamMaxEntries)
         return false;
-    if (!archive.IsStoring() && !AllocateEntries(field))
+    if (!archive.IsStoring() && (field.ParamMaxEntries > MaxReadEntries || !AllocateEntries(field)))
         return false;
     return VisitEntries(field, [&](const SEntryType& type, UNUM32 index) {
         return type.serialize(field.pStructArray, index, archive);

@@ -18,6 +18,15 @@ constexpr UNUM32 CanFillerByteHandlingId = 55;
 
 struct CFakePdu::Item
 {
+    ~Item()
+    {
+        if (release)
+            release();
+    }
+
+    /// The address that is handed out, by which the item is known.
+    PDU_EVENT_ITEM* Handed() { return external ? external : &event; }
+
     union {
         PDU_EVENT_ITEM event;
         PDU_PARAM_ITEM param;
@@ -28,6 +37,8 @@ struct CFakePdu::Item
     PDU_RESULT_DATA result;
     PDU_EXTRA_INFO extraInfo;
     PDU_PARAM_BYTEFIELD_DATA field;
+    PDU_EVENT_ITEM* external = nullptr;
+    std::function<void()> release;
 };
 
 struct CFakePdu::LinkState : Link
@@ -254,7 +265,7 @@ struct CFakePdu::Api
         return Call("PDUGetEventItem", hLink, false, [&](CFakePdu&, LinkState& link, Lock&) {
             if (link.queue.empty())
                 return PDU_ERR_EVENT_QUEUE_EMPTY;
-            *ppItem = &link.queue.front()->event;
+            *ppItem = link.queue.front()->Handed();
             link.queue.pop_front();
             return PDU_STATUS_NOERROR;
         });
@@ -386,7 +397,7 @@ void CFakePdu::QueueStatus(UNUM32 hLink, UNUM32 hCop, T_PDU_STATUS status)
 void CFakePdu::DropQueue(LinkState& link)
 {
     for (Item* pItem : std::exchange(link.queue, {}))
-        m_mapItems.erase(&pItem->event);
+        m_mapItems.erase(pItem->Handed());
 }
 
 void CFakePdu::Fail(const std::string& function, T_PDU_ERROR result)
@@ -433,6 +444,17 @@ void CFakePdu::PushItemWithoutData(UNUM32 hLink, T_PDU_IT type, UNUM32 hCop)
     const Lock lock(m_mutex);
     Item& item = NewItem(type, hCop);
     item.event.pData = nullptr;
+    Queue(hLink, item);
+}
+
+void CFakePdu::PushItem(UNUM32 hLink, PDU_EVENT_ITEM& event, std::function<void()> release)
+{
+    const Lock lock(m_mutex);
+    auto pItem = std::make_unique<Item>();
+    pItem->external = &event;
+    pItem->release = std::move(release);
+    Item& item = *pItem;
+    m_mapItems[&event] = std::move(pItem);
     Queue(hLink, item);
 }
 

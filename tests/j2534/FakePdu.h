@@ -68,6 +68,8 @@ public:
     void PushStatus(UNUM32 hLink, UNUM32 hCop, T_PDU_STATUS status);
     void PushError(UNUM32 hLink, UNUM32 hCop, T_PDU_ERR_EVT code, UNUM32 extra);
     void PushItemWithoutData(UNUM32 hLink, T_PDU_IT type, UNUM32 hCop);
+    /// Hands out an item that another owns, such as the real library's code; `release` runs when it is destroyed.
+    void PushItem(UNUM32 hLink, PDU_EVENT_ITEM& event, std::function<void()> release);
     /// Cancels all ComPrimitives and refuses further commands. Only with `report` does the module's error item come.
     void LoseDevice(bool report = true);
 

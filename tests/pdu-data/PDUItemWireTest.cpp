@@ -197,6 +197,10 @@ TEST(PDUItemWire, CompleteButInconsistentFramesAreRefused)
     EXPECT_FALSE(Accepts<CPDUComParamStructField>(header + "#0x108 #3 01 #2 #1 #2 00*12"));
     EXPECT_FALSE(Accepts<CPDUComParamStructField>(header + "#0x108 #3 01 #5 #1 #0"));
     EXPECT_FALSE(Accepts<CPDUComParamStructField>(header + "#0x108 #3 01 #3 #0x0AAAAAAB #1 00*16"));
+    // Room for more entries than a reader reserves; only the actual ones travel.
+    EXPECT_TRUE(Accepts<CPDUComParamStructField>(header + "#0x108 #3 01 #4 #0xFFFF #0"));
+    EXPECT_FALSE(Accepts<CPDUComParamStructField>(header + "#0x108 #3 01 #4 #0x10000 #0"));
+    EXPECT_FALSE(Accepts<CPDUComParamStructField>(header + "#0x108 #3 01 #4 #0x00FFFFFF #0"));
     // More bytes than an entry has room for.
     EXPECT_FALSE(Accepts<CPDUStructScheduler>("#1 #2 #3 #33 00*33"));
     EXPECT_FALSE(Accepts<CPDUStructInitHandshake>("15 00*21 #1 00 #2 03"));
