@@ -60,7 +60,7 @@ struct Figure
     std::string detail;
 };
 
-/// Channels that can be connected side by side, all of them on the stand-in's buses.
+/// Channels that can be connected side by side, each of which receives every frame that the stand-in puts on its bus.
 struct ChannelKind
 {
     J2534_ULONG protocolId;
@@ -68,9 +68,9 @@ struct ChannelKind
     J2534_ULONG pins;
 };
 constexpr ChannelKind ChannelKinds[] = {
-    {CAN, 500000, 0},           {J1850VPW, 10400, 0},        {J1850PWM, 41600, 0},       {ISO9141, 10400, 0},
-    {SW_CAN_PS, 33333, 0x0100}, {UBP_PS, 9600, 0x0300},      {JX_UART_PS, 8192, 0x0900}, {SCI_A_ENGINE, 7812, 0},
-    {CAN_PS, 500000, 0x030B},   {FT_CAN_PS, 125000, 0x010E}, {ISO14230, 10400, 0},       {J2610_PS, 7812, 0x0607},
+    {CAN, 500000, 0},         {J1850VPW, 10400, 0},        {SW_CAN_PS, 33333, 0x0100},   {SCI_A_ENGINE, 7812, 0},
+    {CAN_PS, 500000, 0x030B}, {FT_CAN_PS, 125000, 0x010E}, {J2610_PS, 7812, 0x0607},     {SCI_A_TRANS, 7812, 0},
+    {SCI_B_ENGINE, 7812, 0},  {SCI_B_TRANS, 7812, 0},      {J1850VPW_PS, 10400, 0x0200},
 };
 constexpr std::size_t ScalingChannels = 8;
 
@@ -159,8 +159,19 @@ private:
         return {"idle_cpu_percent", percent, "at most 0.5", percent <= 0.5, "one connected channel"};
     }
 
+    /// The channel of the one-channel runs is alone on its device: beside channels that nobody reads, it would pay for
+    /// their frames too, and they would keep stale frames for the runs of all channels.
     Figure Scaling()
     {
+        const std::size_t faultsBefore = m_uiFaults;
+        std::vector<double> one;
+        {
+            CDevice device;
+            const J2534_ULONG channel = device.Connect(CAN, 500000);
+            for (std::size_t i = 0; i < m_settings.bursts; ++i)
+                one.push_back(Seconds(Burst({channel}, m_settings.burst)) / m_settings.burst);
+        }
+
         CDevice device;
         std::vector<J2534_ULONG> channels;
         std::string kinds;
@@ -177,17 +188,16 @@ private:
         if (channels.size() < ScalingChannels)
             throw std::runtime_error("only " + std::to_string(channels.size()) + " channels side by side");
 
-        std::vector<double> one;
         std::vector<double> all;
         for (std::size_t i = 0; i < m_settings.bursts; ++i)
         {
-            one.push_back(Seconds(Burst({channels.front()}, m_settings.burst)) / m_settings.burst);
             // Each frame reaches every channel.
             all.push_back(Seconds(Burst(channels, m_settings.burst)) / (m_settings.burst * channels.size()));
         }
         const double ratio = Median(all) / Median(one);
         return {"channel_scaling_ratio", ratio, "at most 1.5", ratio <= 1.5,
-                Microseconds(Median(all)) + " against " + Microseconds(Median(one)) + " a frame; protocols " + kinds};
+                Microseconds(Median(all)) + " against " + Microseconds(Median(one)) + " a frame; protocols " + kinds +
+                    "; " + std::to_string(m_uiFaults - faultsBefore) + " frames lost, doubled or reordered"};
     }
 
     Figure Memory()

@@ -20,9 +20,6 @@ constexpr UNUM32 MaxLength = 12;
 constexpr UNUM32 RecordSize = DataOffset + MaxLength;
 } // namespace PackedResult
 
-/// In RxStatus: the entry is no message, and its TxFlags are the result of the read.
-constexpr UNUM32 RxStatusIsResult = 0x80000000;
-
 constexpr const char* ReadFailed = "Error reading message from Receive Buffer.";
 constexpr const char* BadMessage = "Error initializing J2534 PassThruMsg object.";
 constexpr const char* AdjustmentFailed = "Error performing Protocol-specific adjustments.";
@@ -62,7 +59,8 @@ J2534_LONG CJ2534Channel::AddResultData(const CEventItemRef& item)
                                                                              pResult->pDataBytes, item->Timestamp);
 
     // Also after a failure: one of the post-processing leaves its message queued.
-    m_pReadCon->Signal();
+    if (m_pReceiveBuffer->IsReaderDue())
+        m_pReadCon->Signal();
     if (status != STATUS_NOERROR)
         return op.Fail(status, 0x02030009, "Could not process data.");
     return STATUS_NOERROR;
@@ -170,9 +168,11 @@ J2534_LONG CJ2534Channel::ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, 
         timeout != 0 ? Clock::now() + std::chrono::milliseconds(timeout) : Clock::time_point();
 
     J2534_LONG lastRead = STATUS_NOERROR;
+    // The reader is woken only once what it lacks has come, so after the deadline it still takes what came before.
+    bool expired = false;
     while (count < requested)
     {
-        if (timeout != 0 && Clock::now() > deadline)
+        if (timeout != 0 && !expired && Clock::now() > deadline)
             return FailReadTimeout(op, count, lastRead);
 
         // A read that has messages succeeds, so it must leave an overflow for the next one to report.
@@ -180,7 +180,7 @@ J2534_LONG CJ2534Channel::ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, 
         lastRead = m_pReceiveBuffer->ReadPassThruMsg(msg, count != 0);
         if (lastRead == STATUS_NOERROR)
         {
-            if ((msg.RxStatus & RxStatusIsResult) != 0)
+            if ((msg.RxStatus & CJ2534ReceiveBuffer::RX_STATUS_IS_RESULT) != 0)
                 return op.Pass(static_cast<J2534_LONG>(msg.TxFlags), 0x0225000A, ReadFailed);
             ++count;
         }
@@ -189,6 +189,10 @@ J2534_LONG CJ2534Channel::ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, 
             m_pReadCon->Signal(); // for the next blocked reader
             return SetLastError(op.Fail(ERR_DEVICE_NOT_CONNECTED, 0x02250008, "The Device is not connected."));
         }
+        else if (expired && lastRead == ERR_BUFFER_EMPTY)
+        {
+            return FailReadTimeout(op, count, lastRead);
+        }
         else if (timeout == 0 || lastRead != ERR_BUFFER_EMPTY)
         {
             return count != 0 ? J2534_LONG{STATUS_NOERROR} : op.Pass(lastRead, 0x02250009, ReadFailed);
@@ -196,7 +200,12 @@ J2534_LONG CJ2534Channel::ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, 
         else if (const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
                  left > 0)
         {
-            m_pReadCon->TimedWait(static_cast<unsigned int>(left));
+            if (m_pReceiveBuffer->BeginWait(requested - count))
+            {
+                m_pReadCon->TimedWait(static_cast<unsigned int>(left));
+                m_pReceiveBuffer->EndWait();
+                expired = Clock::now() > deadline;
+            }
         }
     }
     return STATUS_NOERROR;

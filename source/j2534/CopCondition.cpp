@@ -2,8 +2,11 @@
 
 void CCopCondition::Signal(UNUM32 hCop, CopOutcome outcome)
 {
-    const CLock lock(m_mutex);
-    m_mapOutcomes[hCop] = outcome;
+    {
+        const CLock lock(m_mutex);
+        m_mapOutcomes[hCop] = outcome;
+    }
+    // Woken under the lock, a waiter would only block on it again.
     m_cndEnded.notify_all();
 }
 

@@ -21,7 +21,8 @@ enum class CopOutcome
 class CCopCondition
 {
 public:
-    /// The outcome is kept until Wait collects it.
+    /// The outcome is kept until Wait collects it. The condition is touched after a waiter may have returned, so it
+    /// must outlive the call.
     void Signal(UNUM32 hCop, CopOutcome outcome);
     CopOutcome Wait(UNUM32 hCop, UNUM32 milliseconds);
 

@@ -60,6 +60,8 @@ J2534_LONG CJ2534ReceiveBuffer::AddPassThruMsg(CJ2534PassThruMsg* pMsg)
 void CJ2534ReceiveBuffer::Append(CJ2534PassThruMsg msg)
 {
     const bool counts = !msg.GetErrorFlag();
+    if (!counts || (msg.GetRxStatus() & RX_STATUS_IS_RESULT) != 0)
+        m_bEndsRead = true;
     m_lstMessages.push_back({std::move(msg)});
     if (counts)
         ++m_ulCount;
@@ -161,6 +163,29 @@ J2534_LONG CJ2534ReceiveBuffer::Clear()
     removed.swap(m_lstMessages);
     m_ulCount = 0;
     return STATUS_NOERROR;
+}
+
+bool CJ2534ReceiveBuffer::BeginWait(UNUM32 missing)
+{
+    const CLock lock(m_mutex);
+    if (!m_lstMessages.empty())
+        return false;
+    ++m_ulWaitingReaders;
+    m_ulMissing = missing;
+    m_bEndsRead = false;
+    return true;
+}
+
+void CJ2534ReceiveBuffer::EndWait()
+{
+    const CLock lock(m_mutex);
+    --m_ulWaitingReaders;
+}
+
+bool CJ2534ReceiveBuffer::IsReaderDue()
+{
+    const CLock lock(m_mutex);
+    return m_ulWaitingReaders != 1 || m_lstMessages.size() >= m_ulMissing || m_bEndsRead;
 }
 
 J2534_LONG CJ2534ReceiveBuffer::Suspend()

@@ -14,6 +14,8 @@ class CJ2534ReceiveBuffer : public CJ2534
 public:
     /// A message that arrives while this many are waiting is lost, with its indications.
     static constexpr UNUM32 RECEIVE_BUFFER_SIZE = 10000;
+    /// In RxStatus: the entry is no message, and its TxFlags are the result of the read.
+    static constexpr UNUM32 RX_STATUS_IS_RESULT = 0x80000000;
 
     /// Queues a copy of the message, and an entry for each indication in its RxStatus, which loses those bits.
     J2534_LONG AddPassThruMsg(CJ2534PassThruMsg* pMsg);
@@ -27,6 +29,14 @@ public:
     /// Arrivals are ignored from Suspend until Resume.
     J2534_LONG Suspend();
     J2534_LONG Resume();
+
+    /// For a reader that found the buffer empty and still lacks `missing` messages: false when something has come
+    /// meanwhile, so that it reads instead of waiting. Each true needs its EndWait.
+    bool BeginWait(UNUM32 missing);
+    void EndWait();
+    /// Whether the arrivals since then are worth waking the reader for: as many entries as it lacks, or one that ends
+    /// its read early. With no reader waiting, or more than one, any arrival is.
+    bool IsReaderDue();
 
 private:
     struct Entry
@@ -44,4 +54,7 @@ private:
     std::deque<Entry> m_lstMessages;
     UNUM32 m_ulCount = 0; ///< entries without the error flag
     bool m_bSuspended = false;
+    UNUM32 m_ulWaitingReaders = 0;
+    UNUM32 m_ulMissing = 0;   ///< by the one waiting reader
+    bool m_bEndsRead = false; ///< an entry has come since that reader began to wait that ends its read early
 };

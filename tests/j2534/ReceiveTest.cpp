@@ -2,7 +2,10 @@
 #include "tests/j2534/PlainChannel.h"
 #include "tests/support/Waiting.h"
 
+#include <chrono>
 #include <future>
+#include <thread>
+#include <tuple>
 
 namespace
 {
@@ -33,6 +36,28 @@ TEST_F(Receive, TheStatusOfAReadDependsOnWhatCameInTime)
         AwaitEvents();
         EXPECT_EQ(Read(5, timeout), status);
         EXPECT_EQ(m_vecRead.size(), 1u);
+    }
+}
+
+TEST_F(Receive, AWaitingReadEndsWhenItIsCompleteAndKeepsWhatCameBeforeItsDeadline)
+{
+    Connect(CAN);
+    for (const auto& [pushed, timeout, status] :
+         {std::tuple<std::size_t, UNUM32, J2534_LONG>{2, 300, ERR_TIMEOUT}, {5, 5000, STATUS_NOERROR}})
+    {
+        const CStopwatch stopwatch;
+        auto reader = std::async(std::launch::async, [&, timeout = timeout] { return Read(5, timeout); });
+        // Only frames that come while the reader waits show how it is woken; earlier ones give the same outcome.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (std::size_t i = 0; i < pushed; ++i)
+            m_Pdu.PushResult(FirstLink(), {Frame});
+        AwaitEvents();
+        EXPECT_EQ(reader.get(), status);
+        EXPECT_EQ(m_vecRead.size(), pushed);
+        if (status == STATUS_NOERROR)
+        {
+            EXPECT_LT(stopwatch.Elapsed().count(), 4000);
+        }
     }
 }
 

@@ -4,8 +4,12 @@
 
 void CSingleThreadSync::Signal()
 {
-    const CLock lock(m_mutexSignal);
-    m_bSignalled = true;
+    {
+        const CLock lock(m_mutexSignal);
+        if (std::exchange(m_bSignalled, true))
+            return; // the waiter has yet to see the earlier signal, or nobody waits
+    }
+    // Woken under the lock, the waiter would only block on it again.
     m_cndSignal.notify_one();
 }
 

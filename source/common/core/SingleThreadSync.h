@@ -5,6 +5,7 @@
 #include <boost/thread/condition_variable.hpp>
 
 /// An auto-reset event. A signal that nobody waits for is remembered; two of them count as one.
+/// `Signal` touches the object after a waiter may have returned, so the object must outlive every call to it.
 class CSingleThreadSync
 {
 public:

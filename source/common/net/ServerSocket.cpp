@@ -173,6 +173,11 @@ int CServerSocket::Run(int, char**)
     CUtilities::InitializeThread(m_uiThreadConfigId);
 
     const bool stream = m_iSocketType == CIFTypes::TCP_SOCKET;
+    // Connections take the receive buffer from the listening socket, so they have it from the handshake on. Set only
+    // by Accept, after the handshake, the same buffer halves the rate at which small records arrive. Accept still
+    // sets it, and reports a failure.
+    if (stream)
+        SetSocketOption(m_socket.Get(), SOL_SOCKET, SO_RCVBUF, SocketBufferSize);
     if (stream && listen(m_socket.Get(), ListenBacklog) != 0)
     {
         LogError("Run listen");
