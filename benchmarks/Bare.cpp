@@ -37,19 +37,6 @@ CFileDescriptor Socket()
     return socket;
 }
 
-bool ReceiveAll(int socket, unsigned char* bytes, std::size_t count)
-{
-    while (count != 0)
-    {
-        const ssize_t received = recv(socket, bytes, count, 0);
-        if (received <= 0)
-            return false;
-        bytes += received;
-        count -= static_cast<std::size_t>(received);
-    }
-    return true;
-}
-
 std::runtime_error SocketFailure(const std::string& what)
 {
     return std::runtime_error("bare " + what + " failed");

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <sys/socket.h>
+
 namespace bench
 {
 
@@ -46,6 +48,20 @@ inline bool IsNumberedFrame(const UNUM8* bytes, std::size_t size, UNUM32& number
         number = number << 8 | bytes[4 + i];
     }
     return id == FrameId;
+}
+
+/// Receives exactly `count` bytes; false when the connection ends or fails first.
+inline bool ReceiveAll(int socket, UNUM8* bytes, std::size_t count)
+{
+    while (count != 0)
+    {
+        const ssize_t received = recv(socket, bytes, count, 0);
+        if (received <= 0)
+            return false;
+        bytes += received;
+        count -= static_cast<std::size_t>(received);
+    }
+    return true;
 }
 
 } // namespace bench

@@ -26,19 +26,6 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-bool ReceiveAll(int socket, UNUM8* bytes, std::size_t count)
-{
-    while (count != 0)
-    {
-        const ssize_t received = recv(socket, bytes, count, 0);
-        if (received <= 0)
-            return false;
-        bytes += received;
-        count -= static_cast<std::size_t>(received);
-    }
-    return true;
-}
-
 /// Answers each block of `bench::ExchangeSize` bytes with the same bytes, for one connection after another.
 void Echo(int listener)
 {
@@ -48,7 +35,7 @@ void Echo(int listener)
         if (!connection.IsOpen())
             return;
         UNUM8 block[bench::ExchangeSize];
-        while (ReceiveAll(connection.Get(), block, sizeof block) &&
+        while (bench::ReceiveAll(connection.Get(), block, sizeof block) &&
                standin::SendAll(connection.Get(), block, sizeof block))
         {
         }
