@@ -48,9 +48,10 @@ struct FaultKind
     Fault (*make)();
 };
 
+/// Half frames wait for a whole reply time-out, so their cases go first.
 const FaultKind Kinds[] = {
-    {"connection reset", [] { return Fault::Reset(); }},
     {"half a frame", [] { return Fault::HalfFrame(); }},
+    {"connection reset", [] { return Fault::Reset(); }},
     {"record of another request",
      [] {
          CSetConfig_Recv stranger;
@@ -180,7 +181,7 @@ void RunBroken(IWalkedSession& session, CWatchdog& watchdog, const Case& broken)
         {
             EXPECT_EQ(result, 0) << step.name << " fails before the fault";
         }
-        else if (before <= broken.place && step.mayOverlook.empty() && !IsRepeated(traffic, broken.place, after))
+        else if (before <= broken.place && !IsRepeated(traffic, broken.place, after))
         {
             EXPECT_NE(result, 0) << step.name << " reports success, though one of its exchanges failed";
             continue;
@@ -248,10 +249,15 @@ private:
     void Start(const Case& broken)
     {
         const std::string output = platform::DevicePath("/tmp/fault-case-" + std::to_string(m_uiStarted++));
-        std::string isolate = SourcePath("scripts/isolate");
-        std::string program = std::filesystem::read_symlink("/proc/self/exe");
-        std::string filter = "--gtest_filter=" + TestName();
-        std::vector<char*> arguments{isolate.data(), program.data(), filter.data(), nullptr};
+        std::vector<std::string> command{SourcePath("scripts/isolate")};
+        for (std::string& word : EmulatorCommand())
+            command.push_back(std::move(word));
+        command.push_back(std::filesystem::read_symlink("/proc/self/exe"));
+        command.push_back("--gtest_filter=" + TestName());
+        std::vector<char*> arguments;
+        for (std::string& word : command)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
 
         std::vector<std::string> variables{CaseVariable + ("=" + std::to_string(broken.kind)) + ":" +
                                            std::to_string(broken.place)};
@@ -333,9 +339,8 @@ void WalkFaults(const SessionFactory& factory, const WalkLimits& limits)
     std::cout << "The session has " << exchanges << " exchanges, and the walk " << exchanges * std::size(Kinds)
               << " cases" << std::endl;
 
-    // The half frames wait longest, so they go first.
     std::vector<Case> cases;
-    for (const std::size_t kind : {1, 0, 2, 3})
+    for (std::size_t kind = 0; kind < std::size(Kinds); ++kind)
         for (std::size_t place = 0; place < exchanges; ++place)
             cases.push_back({kind, place});
     CCaseProcesses().RunAll(cases);

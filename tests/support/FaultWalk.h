@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 // fares. Each case runs in a process of its own, on a device of its own, so that the cases can run side by side: a
 // half frame costs a whole reply time-out.
 
-/// One call of a session, as an application makes it.
+/// One call of a session, as an application makes it. A call must fail when one of its own exchanges fails, unless it
+/// sends that very request again and so gets the answer after all.
 struct SessionStep
 {
     std::string name;
@@ -22,9 +24,6 @@ struct SessionStep
     /// Runs after a success, and fails the test when what the call reported did not happen: a write that the device
     /// never took, a read of data that never came.
     std::function<void()> proveSuccess = [] {};
-    /// Why the call may succeed although one of its own exchanges failed; empty when it must report the failure. A
-    /// call that sends the failed request again may always succeed.
-    std::string mayOverlook = {};
 };
 
 /// What a walk needs of an API's fixture. The walk makes one for each case.
