@@ -101,11 +101,14 @@ private:
         control.NumSendCycles = 1;
         control.NumReceiveCycles = 1;
         Bytes data = Request;
-        return PDUStartComPrimitive(hMod, m_hCLL, PDU_COPT_SENDRECV, static_cast<UNUM32>(data.size()), data.data(),
-                                    &control, nullptr, &m_hCoP);
+        const UNUM32 result = PDUStartComPrimitive(hMod, m_hCLL, PDU_COPT_SENDRECV, static_cast<UNUM32>(data.size()),
+                                                   data.data(), &control, nullptr, &m_hCoP);
+        m_bStarted = result == 0;
+        return result;
     }
 
-    /// Takes the link's events until the ComPrimitive has ended; fails unless it ended with a result.
+    /// Takes the link's events until the ComPrimitive has ended; fails unless it ended with a result. Without a start
+    /// there is nothing to wait for, only the queue to empty.
     UNUM32 TakeResult()
     {
         m_result.clear();
@@ -135,6 +138,7 @@ private:
 
     UNUM32 m_hCLL = Unknown;
     UNUM32 m_hCoP = Unknown;
+    bool m_bStarted = false;
     Bytes m_result;
 };
 
