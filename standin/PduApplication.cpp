@@ -41,9 +41,8 @@ CPduApplication::CPduApplication(CTraffic& traffic, const Settings& settings, CV
 
 UNUM32 CPduApplication::AddSession(const SessionPtr& session)
 {
+    DropAbandonedSessions();
     const CLock lock(m_mutex);
-    for (auto other = m_mapSessions.begin(); other != m_mapSessions.end();)
-        other = other->second->Events().IsOpen() ? std::next(other) : m_mapSessions.erase(other);
     m_mapSessions[m_uiNextId] = session;
     return m_uiNextId++;
 }
@@ -62,6 +61,13 @@ std::vector<CPduApplication::SessionPtr> CPduApplication::Sessions() const
     for (const auto& [id, session] : m_mapSessions)
         sessions.push_back(session);
     return sessions;
+}
+
+void CPduApplication::DropAbandonedSessions()
+{
+    const CLock lock(m_mutex);
+    for (auto session = m_mapSessions.begin(); session != m_mapSessions.end();)
+        session = session->second->Events().IsOpen() ? std::next(session) : m_mapSessions.erase(session);
 }
 
 void CPduApplication::DropSessions()

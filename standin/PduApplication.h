@@ -29,6 +29,8 @@ public:
     std::vector<SessionPtr> Sessions() const;
     /// Forgets every session and closes its connections, as a crash of the application would.
     void DropSessions();
+    /// Forgets the sessions whose clients have gone, as the next connect does.
+    void DropAbandonedSessions();
     /// To every session; false when there is none.
     bool PushVCIEvent(UNUM32 code);
 

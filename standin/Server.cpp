@@ -126,24 +126,26 @@ bool CServer::Answer(int socket, const Request& request)
     const UNUM32 releases = m_traffic.CountReleases();
     const std::optional<Fault> fault = m_traffic.Admit(request);
     if (!fault)
-        return Reply(socket, request, std::nullopt, false);
+        return Reply(socket, request, std::nullopt, Cut::Nothing);
 
     switch (fault->kind)
     {
     case Fault::Kind::Result:
-        return Reply(socket, request, fault->value, false);
+        return Reply(socket, request, fault->value, Cut::Nothing);
     case Fault::Kind::Reply:
         return SendAll(socket, fault->bytes.data(), fault->bytes.size());
     case Fault::Kind::Delay: {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fault->value);
         return StaySilentWhile(socket, [end] { return std::chrono::steady_clock::now() < end; }) &&
-               Reply(socket, request, std::nullopt, false);
+               Reply(socket, request, std::nullopt, Cut::Nothing);
     }
     case Fault::Kind::Hold:
         return StaySilentWhile(socket, [&] { return m_traffic.CountReleases() == releases; }) &&
-               Reply(socket, request, std::nullopt, false);
+               Reply(socket, request, std::nullopt, Cut::Nothing);
     case Fault::Kind::HalfFrame:
-        return Reply(socket, request, 0, true) && StaySilentWhile(socket, [] { return true; });
+        return Reply(socket, request, 0, Cut::Half) && StaySilentWhile(socket, [] { return true; });
+    case Fault::Kind::Truncated:
+        return Reply(socket, request, 0, Cut::AfterId);
     case Fault::Kind::Reset:
         ResetOnClose(socket);
         break;
@@ -153,7 +155,7 @@ bool CServer::Answer(int socket, const Request& request)
     return false;
 }
 
-bool CServer::Reply(int socket, const Request& request, std::optional<SNUM32> scriptedResult, bool onlyHalf)
+bool CServer::Reply(int socket, const Request& request, std::optional<SNUM32> scriptedResult, Cut cut)
 {
     CArchiveBuffer reply(true, CArchiveBuffer::GROW_SIZE);
     Call call{request, reply, scriptedResult, nullptr};
@@ -164,6 +166,13 @@ bool CServer::Reply(int socket, const Request& request, std::optional<SNUM32> sc
         reply.Write(CSerialize::SID_UNRECOGNIZED_OBJECT);
     }
 
+    if (cut == Cut::AfterId && reply.GetObjectId() != 0)
+    {
+        const UNUM32 id = reply.GetObjectId();
+        reply.Reset(true);
+        reply.Write(id);
+    }
+
     bool sent = true;
     if (reply.GetObjectId() != 0)
     {
@@ -171,7 +180,7 @@ bool CServer::Reply(int socket, const Request& request, std::optional<SNUM32> sc
             return false;
         unsigned int length = 0;
         const UNUM8* const frame = reply.GetSerializationStart(length);
-        sent = SendAll(socket, frame, onlyHalf ? length / 2 : length);
+        sent = SendAll(socket, frame, cut == Cut::Half ? length / 2 : length);
     }
     if (call.afterReply)
         call.afterReply();

@@ -93,7 +93,15 @@ private:
     void AcceptConnections();
     void Serve(Connection& connection);
     bool Answer(int socket, const Request& request);
-    bool Reply(int socket, const Request& request, std::optional<SNUM32> scriptedResult, bool onlyHalf);
+    /// What a fault leaves of a reply.
+    enum class Cut
+    {
+        Nothing,
+        Half,   ///< the first half of its frame, length word included
+        AfterId ///< its identifier, in a frame of its own
+    };
+
+    bool Reply(int socket, const Request& request, std::optional<SNUM32> scriptedResult, Cut cut);
     Handler FindHandler(UNUM32 id);
 
     CTraffic& m_traffic;

@@ -80,9 +80,8 @@ void CSessionService::StartSession(const CSessionStart_Send& request, CSessionSt
     ServeAnalogueInputs(session->server);
     session->server.Start();
 
-    std::vector<SessionPtr> abandoned;
+    DropAbandonedSessions();
     const CLock lock(m_mutex);
-    abandoned = TakeIf(m_sessions, [](const SessionPtr& other) { return !other->upstream->IsOpen(); });
     session->id = m_behaviour.fixedId != 0 ? m_behaviour.fixedId : m_uiNextId++;
     m_sessions.push_back(session);
 
@@ -106,6 +105,13 @@ SNUM32 CSessionService::StopSession(UNUM32 sessionId, Call& call)
     else
         m_upstreamsLeftOpen.push_back(upstream);
     return 0;
+}
+
+void CSessionService::DropAbandonedSessions()
+{
+    std::vector<SessionPtr> abandoned;
+    const CLock lock(m_mutex);
+    abandoned = TakeIf(m_sessions, [](const SessionPtr& session) { return !session->upstream->IsOpen(); });
 }
 
 void CSessionService::DropSessions()

@@ -53,6 +53,8 @@ public:
     std::shared_ptr<CPushConnection> Upstream(UNUM32 sessionId) const;
     /// Forgets every session and closes its connections, as a restart of the service would.
     void DropSessions();
+    /// Forgets the sessions whose clients have gone, as the next start does.
+    void DropAbandonedSessions();
 
     // To every session; false unless there is one and all were reached. A stream's set-up alone pushes nothing.
     bool PushEvent(UNUM32 type, UNUM32 subType);

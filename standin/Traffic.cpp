@@ -25,10 +25,17 @@ void CTraffic::Script(UNUM32 id, const Fault& fault, std::size_t times, UNUM16 p
         m_script.push_back({id, port, times, fault});
 }
 
+void CTraffic::ScriptAt(std::size_t place, const Fault& fault)
+{
+    const CLock lock(m_mutex);
+    m_mapPlacedFaults.insert_or_assign(place, fault);
+}
+
 void CTraffic::ClearScript()
 {
     const CLock lock(m_mutex);
     m_script.clear();
+    m_mapPlacedFaults.clear();
 }
 
 std::vector<Request> CTraffic::Requests() const
@@ -68,6 +75,7 @@ void CTraffic::ClearRequests()
 {
     const CLock lock(m_mutex);
     m_requests.clear();
+    m_uiArrivals = 0;
 }
 
 std::optional<Fault> CTraffic::Admit(const Request& request)
@@ -77,6 +85,13 @@ std::optional<Fault> CTraffic::Admit(const Request& request)
     {
         m_requests.push_back(request);
         m_cndArrival.notify_all();
+    }
+
+    if (const auto placed = m_mapPlacedFaults.find(m_uiArrivals++); placed != m_mapPlacedFaults.end())
+    {
+        const Fault fault = placed->second;
+        m_mapPlacedFaults.erase(placed);
+        return fault;
     }
 
     const auto scripted = std::find_if(m_script.begin(), m_script.end(), [&](const ScriptedFault& entry) {

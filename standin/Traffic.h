@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <limits>
 #include <list>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -39,6 +40,7 @@ struct Fault
         Delay,
         Hold,
         HalfFrame,
+        Truncated,
         Close,
         Reset
     };
@@ -54,6 +56,8 @@ struct Fault
     static Fault Hold() { return {Kind::Hold, 0, {}}; }
     /// Half of a reply, and then silence.
     static Fault HalfFrame() { return {Kind::HalfFrame, 0, {}}; }
+    /// A whole frame with the identifier of the proper reply and nothing after it, clear or enciphered as that reply.
+    static Fault Truncated() { return {Kind::Truncated, 0, {}}; }
     static Fault Close() { return {Kind::Close, 0, {}}; }
     static Fault Reset() { return {Kind::Reset, 0, {}}; }
 
@@ -75,6 +79,10 @@ public:
 
     /// Lets the next `times` such requests suffer the fault. Faults for one request take their turns in order.
     void Script(UNUM32 id, const Fault& fault, std::size_t times = 1, UNUM16 port = AnyPort);
+    /// Lets the request that arrives at this place suffer the fault, whatever it is: 0 is the first that arrives after
+    /// the construction or the latest `ClearRequests`. It goes before any fault scripted for its identifier.
+    void ScriptAt(std::size_t place, const Fault& fault);
+    /// Also forgets the faults scripted by place.
     void ClearScript();
     /// Lets the requests that are held at this moment go on.
     void Release() { ++m_uiReleases; }
@@ -124,7 +132,9 @@ private:
     mutable boost::mutex m_mutex;
     mutable boost::condition_variable m_cndArrival;
     std::vector<Request> m_requests;
+    std::size_t m_uiArrivals = 0; ///< since the latest `ClearRequests`
     std::list<ScriptedFault> m_script;
+    std::map<std::size_t, Fault> m_mapPlacedFaults;
 };
 
 } // namespace standin

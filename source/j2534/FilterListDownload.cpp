@@ -233,6 +233,8 @@ J2534_LONG CJ2534FilterList::SendUridTable(CJ2534Operation& op)
                                                        {PDU_ERR_COMPARAM_NOT_SUPPORTED, ERR_NOT_SUPPORTED}});
         return op.Fail(status, 0x0F080010, "Error updating URID Table in the PDU API.", result);
     }
-    m_pChannel->SendUpdateComPrimitive(false);
+    // Until this update the link still has its old table, so a failure must not pass for success.
+    if (const J2534_LONG status = m_pChannel->SendUpdateComPrimitive(false))
+        return op.Pass(status, 0x0F080012, "Error committing the URID Table.");
     return STATUS_NOERROR;
 }

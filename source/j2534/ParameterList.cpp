@@ -179,7 +179,7 @@ J2534_LONG CJ2534ParameterList::SetJ2534ParameterValue(UNUM32 parameterId, UNUM3
 
 J2534_LONG CJ2534ParameterList::DownloadParameters()
 {
-    const CJ2534Operation op("CJ2534ParameterList::DownloadParameters()", 0x110C0002);
+    CJ2534Operation op("CJ2534ParameterList::DownloadParameters()", 0x110C0002);
     for (const auto& [parameterId, pParameter] : m_mapParameters)
     {
         if (!pParameter->IsChanged() || pParameter->IsBoundTo(ComParam::None) || IsDownloadedByChannel(parameterId))
@@ -191,9 +191,13 @@ J2534_LONG CJ2534ParameterList::DownloadParameters()
             m_pChannel->GetPDUValue(comParamId, &current) != STATUS_NOERROR)
             continue;
 
+        // A value that the link did not take must not pass for set: the list stays changed, and the next download
+        // sends it again.
         UNUM32 value = 0;
-        if (pParameter->GetConvertedPDUValue(&value, current) == STATUS_NOERROR)
-            m_pChannel->SetPduComParam(comParamId, &value, sizeof(value), false);
+        if (pParameter->GetConvertedPDUValue(&value, current) != STATUS_NOERROR)
+            continue;
+        if (const J2534_LONG status = m_pChannel->SetPduComParam(comParamId, &value, sizeof(value), false))
+            return op.Pass(status, 0x110C0001, "Error setting PDU ComParam value.");
     }
     m_bChanged = false;
     return STATUS_NOERROR;

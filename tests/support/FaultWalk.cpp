@@ -1,0 +1,347 @@
+#include "tests/support/FaultWalk.h"
+
+#include "common/records/ConfigRecords.h"
+#include "platform/Platform.h"
+#include "tests/support/Project.h"
+#include "tests/support/Resources.h"
+#include "tests/support/Waiting.h"
+
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/thread.hpp>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <list>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using standin::Fault;
+
+namespace
+{
+
+/// Names the case that a process of the walk is to run: the index of the fault's kind and the exchange.
+constexpr char CaseVariable[] = "QORN_FAULT_CASE";
+/// The processes that run side by side. Most of them only wait for a time-out.
+constexpr std::size_t SideBySide = 16;
+
+/// A reply to a request that no walked session makes, with a result that says success.
+constexpr UNUM32 StrangerRequest = CSerialize::SID_SET_CONFIG_SEND;
+
+struct FaultKind
+{
+    const char* name;
+    Fault (*make)();
+};
+
+/// Half frames wait for a whole reply time-out, so their cases go first.
+const FaultKind Kinds[] = {
+    {"half a frame", [] { return Fault::HalfFrame(); }},
+    {"connection reset", [] { return Fault::Reset(); }},
+    {"record of another request",
+     [] {
+         CSetConfig_Recv stranger;
+         return Fault::Reply(stranger);
+     }},
+    {"record that does not parse", [] { return Fault::Truncated(); }},
+};
+
+struct Case
+{
+    std::size_t kind;
+    std::size_t place;
+
+    std::string Name() const { return std::string(Kinds[kind].name) + " at exchange " + std::to_string(place + 1); }
+};
+
+/// Ends the process when one call takes longer than the limit: nothing could be checked after a hang.
+class CWatchdog
+{
+public:
+    explicit CWatchdog(std::chrono::seconds limit) : m_limit(limit), m_thread([this] { Watch(); }) {}
+
+    ~CWatchdog()
+    {
+        {
+            const boost::lock_guard<boost::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_condition.notify_all();
+        m_thread.join();
+    }
+
+    template <typename TCall>
+    auto Run(const std::string& what, TCall call)
+    {
+        Arm(what);
+        const auto result = call();
+        Arm({});
+        return result;
+    }
+
+private:
+    void Arm(const std::string& what)
+    {
+        {
+            const boost::lock_guard<boost::mutex> lock(m_mutex);
+            m_strCall = what;
+            m_deadline = boost::chrono::steady_clock::now() + boost::chrono::seconds(m_limit.count());
+        }
+        m_condition.notify_all();
+    }
+
+    void Watch()
+    {
+        boost::unique_lock<boost::mutex> lock(m_mutex);
+        while (!m_bStop)
+        {
+            if (!m_strCall.empty() && boost::chrono::steady_clock::now() >= m_deadline)
+            {
+                std::cout << "Failure: " << m_strCall << " has not returned within " << m_limit.count() << " s"
+                          << std::endl;
+                std::_Exit(EXIT_FAILURE);
+            }
+            m_condition.wait_until(
+                lock, m_strCall.empty() ? boost::chrono::steady_clock::now() + boost::chrono::hours(1) : m_deadline);
+        }
+    }
+
+    const std::chrono::seconds m_limit;
+    boost::mutex m_mutex;
+    boost::condition_variable m_condition;
+    std::string m_strCall;
+    boost::chrono::steady_clock::time_point m_deadline;
+    bool m_bStop = false;
+    boost::thread m_thread;
+};
+
+/// Runs the session with no fault; every call must succeed. Gives the number of exchanges, and lists them by call.
+std::size_t RunClean(IWalkedSession& session, CWatchdog& watchdog, const char* when, std::ostream* list = nullptr)
+{
+    standin::CTraffic& traffic = session.Traffic();
+    traffic.ClearRequests();
+    for (const SessionStep& step : session.Steps())
+    {
+        const std::size_t before = traffic.Requests().size();
+        const long result = watchdog.Run(step.name, step.call);
+        EXPECT_EQ(result, 0) << step.name << " in the " << when;
+        if (result == 0)
+            step.proveSuccess();
+        if (list)
+        {
+            const std::vector<standin::Request> requests = traffic.Requests();
+            *list << step.name << ":";
+            for (std::size_t place = before; place < requests.size(); ++place)
+                *list << ' ' << place + 1 << '=' << requests[place].id;
+            *list << '\n';
+        }
+    }
+    const std::size_t exchanges = session.Traffic().Requests().size();
+    watchdog.Run("the clean-up", [&] { return session.CleanUp(), 0; });
+    return exchanges;
+}
+
+/// Whether the very request at `place` was sent again before `end`.
+bool IsRepeated(const standin::CTraffic& traffic, std::size_t place, std::size_t end)
+{
+    const std::vector<standin::Request> requests = traffic.Requests();
+    const standin::Request& failed = requests.at(place);
+    return std::any_of(requests.begin() + place + 1, requests.begin() + end, [&](const standin::Request& request) {
+        return request.port == failed.port && request.bytes == failed.bytes;
+    });
+}
+
+/// Runs the session with the case's fault, and checks each call by where it stands to the fault.
+void RunBroken(IWalkedSession& session, CWatchdog& watchdog, const Case& broken)
+{
+    standin::CTraffic& traffic = session.Traffic();
+    traffic.ClearRequests();
+    traffic.ScriptAt(broken.place, Kinds[broken.kind].make());
+    for (const SessionStep& step : session.Steps())
+    {
+        const std::size_t before = traffic.Requests().size();
+        const long result = watchdog.Run(step.name, step.call);
+        const std::size_t after = traffic.Requests().size();
+
+        if (after <= broken.place)
+        {
+            EXPECT_EQ(result, 0) << step.name << " fails before the fault";
+        }
+        else if (before <= broken.place && !IsRepeated(traffic, broken.place, after))
+        {
+            EXPECT_NE(result, 0) << step.name << " reports success, though one of its exchanges failed";
+            continue;
+        }
+        if (result == 0)
+            step.proveSuccess();
+    }
+    EXPECT_GT(traffic.Requests().size(), broken.place) << "the fault never struck";
+    watchdog.Run("the clean-up", [&] { return session.CleanUp(), 0; });
+}
+
+void RunCase(const SessionFactory& factory, const WalkLimits& limits, const Case& broken)
+{
+    SCOPED_TRACE(broken.Name());
+    const std::unique_ptr<IWalkedSession> session = factory();
+    CWatchdog watchdog(limits.call);
+    const CResourceCheck resources;
+
+    RunBroken(*session, watchdog, broken);
+    session->DropAbandoned();
+    EXPECT_TRUE(resources.NothingLeft()) << "after the broken session";
+
+    session->Traffic().ClearScript();
+    RunClean(*session, watchdog, "new session");
+    session->DropAbandoned();
+    EXPECT_TRUE(resources.NothingLeft()) << "after the new session";
+}
+
+std::string TestName()
+{
+    const testing::TestInfo* const test = testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(test->test_suite_name()) + "." + test->name();
+}
+
+/// The other processes, each under scripts/isolate, so that each has a device and a network of its own.
+class CCaseProcesses
+{
+public:
+    /// Without network namespaces the stand-in devices would share the ports, so they run one at a time.
+    CCaseProcesses() : m_uiSideBySide(std::getenv("QORN_OWN_NETWORK") ? SideBySide : 1) {}
+
+    /// Runs every case and reports each one that fails, with what its process wrote.
+    void RunAll(const std::vector<Case>& cases)
+    {
+        std::deque<Case> waiting(cases.begin(), cases.end());
+        while (!waiting.empty() || !m_running.empty())
+        {
+            while (!waiting.empty() && m_running.size() < m_uiSideBySide)
+            {
+                Start(waiting.front());
+                waiting.pop_front();
+            }
+            Reap();
+        }
+    }
+
+private:
+    struct Running
+    {
+        pid_t pid;
+        Case broken;
+        std::string output;
+    };
+
+    void Start(const Case& broken)
+    {
+        const std::string output = platform::DevicePath("/tmp/fault-case-" + std::to_string(m_uiStarted++));
+        std::vector<std::string> command{SourcePath("scripts/isolate")};
+        for (std::string& word : EmulatorCommand())
+            command.push_back(std::move(word));
+        command.push_back(std::filesystem::read_symlink("/proc/self/exe"));
+        command.push_back("--gtest_filter=" + TestName());
+        std::vector<char*> arguments;
+        for (std::string& word : command)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+
+        std::vector<std::string> variables{CaseVariable + ("=" + std::to_string(broken.kind)) + ":" +
+                                           std::to_string(broken.place)};
+        for (char** variable = environ; *variable; ++variable)
+            variables.emplace_back(*variable);
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = 0;
+        const int error = posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+        {
+            ADD_FAILURE() << broken.Name() << ": cannot start a process: " << std::strerror(error);
+            return;
+        }
+        m_running.push_back({pid, broken, output});
+    }
+
+    /// Waits for one process to end.
+    void Reap()
+    {
+        for (;;)
+        {
+            for (auto process = m_running.begin(); process != m_running.end(); ++process)
+            {
+                int status = 0;
+                if (waitpid(process->pid, &status, WNOHANG) != process->pid)
+                    continue;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                {
+                    std::ifstream file(process->output);
+                    std::ostringstream text;
+                    text << file.rdbuf();
+                    ADD_FAILURE() << process->broken.Name() << " fails:\n" << text.str();
+                }
+                std::filesystem::remove(process->output);
+                m_running.erase(process);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    const std::size_t m_uiSideBySide;
+    std::size_t m_uiStarted = 0;
+    std::list<Running> m_running;
+};
+
+} // namespace
+
+void WalkFaults(const SessionFactory& factory, const WalkLimits& limits)
+{
+    if (const char* chosen = std::getenv(CaseVariable))
+    {
+        Case broken{};
+        ASSERT_EQ(std::sscanf(chosen, "%zu:%zu", &broken.kind, &broken.place), 2) << chosen;
+        ASSERT_LT(broken.kind, std::size(Kinds));
+        RunCase(factory, limits, broken);
+        return;
+    }
+
+    std::size_t exchanges = 0;
+    {
+        const std::unique_ptr<IWalkedSession> session = factory();
+        CWatchdog watchdog(limits.call);
+        const CResourceCheck resources;
+        exchanges = RunClean(*session, watchdog, "clean session", &std::cout);
+        EXPECT_TRUE(resources.NothingLeft()) << "after the clean session";
+        EXPECT_EQ(session->Traffic().Count(StrangerRequest), 0U) << "the stranger's record would be the right one";
+    }
+    ASSERT_GT(exchanges, 0U);
+    std::cout << "The session has " << exchanges << " exchanges, and the walk " << exchanges * std::size(Kinds)
+              << " cases" << std::endl;
+
+    std::vector<Case> cases;
+    for (std::size_t kind = 0; kind < std::size(Kinds); ++kind)
+        for (std::size_t place = 0; place < exchanges; ++place)
+            cases.push_back({kind, place});
+    CCaseProcesses().RunAll(cases);
+}
