@@ -45,14 +45,15 @@ bool SerializeField(Field& field, CArchiveBuffer& archive)
     return transferred;
 }
 
+/// A number behind the elements is one element too many; any other text behind them is ignored.
 template <class Element>
 bool ParseField(const char* text, UNUM32& maxLen, UNUM32& actLen, Element* elements)
 {
     if (text == nullptr || !pdu::ParseNumbers(text, maxLen, actLen) || actLen > MaxFieldTextElements ||
         actLen > maxLen || !pdu::ParseArray(text, elements, actLen))
         return false;
-    pdu::SkipSpace(text);
-    return *text == '\0';
+    UNUM32 surplus = 0;
+    return !pdu::ParseUnsigned(text, surplus);
 }
 
 template <class Field>

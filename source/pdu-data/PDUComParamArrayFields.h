@@ -2,7 +2,8 @@
 
 // Byte and long fields. The array always has the maximum length, and all of it travels. The setters zero what lies
 // beyond the actual length, and refuse an actual length above the maximum or without elements.
-// The text form is the maximum length, the actual length and exactly that many elements.
+// The text form is the maximum length, the actual length and exactly that many elements; text that is no number
+// may follow them.
 
 #include "pdu-data/PDUComParamField.h"
 

@@ -51,7 +51,9 @@ TEST(PDUComParam, TextsGiveTheSameValuesOnEveryMachine)
         {PDU_PT_SNUM32, "-0x80000001", "-2147483648"},
         {PDU_PT_BYTEFIELD, "12 2 0x17F 0x3E\n", "12 2 127 62"},
         {PDU_PT_BYTEFIELD, "200 128" + Ones(128), "200 128" + Ones(128)},
+        {PDU_PT_BYTEFIELD, "12 1 7 and more", "12 1 7"},
         {PDU_PT_LONGFIELD, "3 2 500 0xFFFFFFFF", "3 2 500 4294967295"},
+        {PDU_PT_LONGFIELD, "3 0 -", "3 0"},
         {PDU_PT_STRUCTFIELD, "4 10 0", "4 10 0"},
         {PDU_PT_STRUCTFIELD, "1 2 1 0x11234 1 2 3 0x104", "1 2 1 4660 1 2 3 4"},
         {PDU_PT_STRUCTFIELD, "2 2 1 1 2 3 4 5 6 and more", "2 2 1 1 2 3 4 5 6"},
@@ -74,7 +76,9 @@ TEST(PDUComParam, ATextThatDoesNotFitLeavesTheHeaderWithoutAValue)
         std::vector<std::string> bad;
     } cases[] = {
         {PDU_PT_UNUM32, "1", {"", " \t", "x"}},
-        {PDU_PT_BYTEFIELD, "1 1 1", {"", "12", "12 3 1 2", "12 1 1 2", "12 2 1 x", "2 3 1 2 3", "200 129" + Ones(129)}},
+        {PDU_PT_BYTEFIELD,
+         "1 1 1",
+         {"", "12", "12 3 1 2", "12 1 1 2", "12 1 1 -2", "12 2 1 x", "2 3 1 2 3", "200 129" + Ones(129)}},
         {PDU_PT_STRUCTFIELD,
          "2 1 1 1 2 3 4 5 6",
          {"1 1", "0 1 0", "5 1 0", "1 1 1", "1 1 1 1 2 3 4", "2 1 2" + Ones(12), "2 2 2" + Ones(6), "3 1 1 1 2 3 0",
