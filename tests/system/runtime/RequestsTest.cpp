@@ -82,6 +82,8 @@ TEST_F(RuntimeRequests, LedsSpeakerThresholdsAndVppAreReadBack)
     ASSERT_OK(RT(SetLED)(m_hVCI, 11, QUV_RT_LED_BLINK, 10));
     ASSERT_OK(RT(GetLED)(m_hVCI, 11, &read[0], &read[1]));
     EXPECT_THAT(read, ElementsAre(QUV_RT_LED_BLINK, 10, 0));
+    // The manager leaves the number to the module, which lets 12 through to the device manager.
+    EXPECT_EQ(RT(GetLED)(m_hVCI, 12, &read[0], &read[1]), UNUM32{QUV_RT_ERR_INTERAL});
 
     ASSERT_OK(RT(SetAudio)(m_hVCI, QUV_RT_SPEAKER_REPEAT, 3000, 0, 7));
     ASSERT_OK(RT(GetAudio)(m_hVCI, &read[0], &read[1], &read[2]));
