@@ -132,6 +132,38 @@ TEST_F(Filters, FlowControlFiltersBecomeTheResponseTable)
     EXPECT_EQ(Write({Message(ISO15765, {0, 0, 7, 0xE0, 1, 2, 3, 4, 5, 6, 7, 8, 9})}), STATUS_NOERROR);
 }
 
+TEST_F(Filters, AResponseTableThatTheLinkDidNotTakeIsReported)
+{
+    Connect(ISO15765);
+    const struct
+    {
+        const char* function;
+        T_PDU_ERROR result;
+        J2534_LONG status;
+    } cases[] = {
+        {"PDUSetUniqueRespIdTable", PDU_ERR_INVALID_HANDLE, ERR_INVALID_CHANNEL_ID},
+        {"PDUSetUniqueRespIdTable", PDU_ERR_COMPARAM_NOT_SUPPORTED, ERR_NOT_SUPPORTED},
+        {"PDUSetUniqueRespIdTable", PDU_ERR_FCT_FAILED, ERR_FAILED},
+        {"PDUStartComPrimitive", PDU_ERR_FCT_FAILED, ERR_FAILED},
+        // The last, as it makes the library refuse all further calls.
+        {"PDUSetUniqueRespIdTable", PDU_ERR_PDUAPI_NOT_CONSTRUCTED, ERR_DEVICE_NOT_CONNECTED},
+    };
+    UNUM8 responseId = 0xE8;
+    for (const auto& test : cases)
+    {
+        // Each refused download kept its filter, and the next one brings them all.
+        ASSERT_EQ(StartFlowControl({0, 0, 7, responseId}, {0, 0, 5, responseId}), STATUS_NOERROR);
+        ++responseId;
+        EXPECT_THAT(LastLink().responseTable, SizeIs(2 * (&test - cases) + 1));
+
+        m_Pdu.Fail(test.function, test.result);
+        EXPECT_EQ(StartFlowControl({0, 0, 7, responseId}, {0, 0, 6, responseId}), test.status)
+            << test.function << ' ' << test.result;
+        m_Pdu.Fail(test.function, 0);
+        ++responseId;
+    }
+}
+
 TEST_F(Filters, TheLastPassFilterOfAMixedChannelLeavesTheLinkHoweverItIsRemoved)
 {
     Connect(ISO15765);

@@ -158,3 +158,14 @@ TEST_F(ComParamCache, RefusesAnUnresolvedIdAndAnOverlongByteField)
     bytes.resize(size);
     EXPECT_EQ(bytes, (Bytes{5, 6}));
 }
+
+TEST_F(ParameterList, AValueThatTheLinkRefusedIsReportedAndSentAgain)
+{
+    ConnectPlain(CAN);
+    m_Pdu.Fail("PDUSetComParam", PDU_ERR_COMPARAM_LOCKED);
+    EXPECT_EQ(SetPlainConfig({{LOOPBACK, 1}}), ERR_FAILED);
+    m_Pdu.Fail("PDUSetComParam", 0);
+
+    EXPECT_EQ(SetPlainConfig({{LOOPBACK, 1}}), STATUS_NOERROR);
+    EXPECT_EQ(LastLink().comParams.at("CP_Loopback"), 1u);
+}
