@@ -1,5 +1,6 @@
 #include "common/net/IFMonitor.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "common/core/Log.h"
 #include "common/net/InterfaceInfo.h"
@@ -63,8 +64,10 @@ CIFMonitor* CIFMonitor::GetIFMonitor()
 
 CIFMonitor::~CIFMonitor()
 {
-    if (m_bThreadsRunning)
-        StopThreads();
+    GuardDestructor("CIFMonitor::~CIFMonitor", [this] {
+        if (m_bThreadsRunning)
+            StopThreads();
+    });
 }
 
 UNUM32 CIFMonitor::Initialize()

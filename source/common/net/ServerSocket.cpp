@@ -1,5 +1,6 @@
 #include "common/net/ServerSocket.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "common/core/Log.h"
 #include "common/core/Utilities.h"
@@ -56,7 +57,7 @@ CServerSocket::CServerSocket(IServerEvent* sink, bool replyFlag) : m_pSink(sink)
 
 CServerSocket::~CServerSocket()
 {
-    Shutdown();
+    GuardDestructor("CServerSocket::~CServerSocket", [this] { Shutdown(); });
 }
 
 void CServerSocket::ServeOnly(const std::string& peerAddress)
