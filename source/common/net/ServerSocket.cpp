@@ -20,7 +20,7 @@ constexpr unsigned short LastDynamicPort = 9099;
 constexpr int BindAttempts = 93;
 constexpr int MulticastBindAttempts = 100;
 constexpr int ListenBacklog = 128;
-constexpr std::size_t ReadAheadSize = 32 * 1024;
+constexpr std::size_t ReadAheadSize = std::size_t{32} * 1024;
 
 /// The ports of the device's services and of the PDU application.
 bool IsServicePort(unsigned short port)
