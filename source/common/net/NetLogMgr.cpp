@@ -175,7 +175,8 @@ int CNetLogMgr::OnErrorDetected(unsigned int sessionId, unsigned int error)
 
     std::unique_ptr<CLogSession>& session = m_sessions.at(sessionId);
     m_removalThreads.emplace_back(CNLM_ThreadAdapter(session.get()));
-    session.release();
+    // The removal thread deletes the session from here on.
+    static_cast<void>(session.release());
     m_sessions.erase(sessionId);
     return 1;
 }
