@@ -1,5 +1,7 @@
 #include "standin/EventChannel.h"
 
+#include "common/core/ExportGuard.h"
+
 #include <utility>
 
 namespace standin
@@ -9,13 +11,15 @@ CEventChannel::CEventChannel(UNUM16 port) : m_connection(port), m_writer([this] 
 
 CEventChannel::~CEventChannel()
 {
-    {
-        const CLock lock(m_mutex);
-        m_bStop = true;
-        m_cndChange.notify_all();
-    }
-    m_connection.Close();
-    m_writer.join();
+    GuardDestructor("CEventChannel::~CEventChannel", [this] {
+        {
+            const CLock lock(m_mutex);
+            m_bStop = true;
+            m_cndChange.notify_all();
+        }
+        m_connection.Close();
+        m_writer.join();
+    });
 }
 
 void CEventChannel::Post(const Bytes& bytes)

@@ -1,5 +1,7 @@
 #include "standin/Server.h"
 
+#include "common/core/ExportGuard.h"
+
 #include <sys/socket.h>
 
 namespace standin
@@ -29,7 +31,7 @@ CServer::CServer(CTraffic& traffic, UNUM16 port, Connections connections)
 
 CServer::~CServer()
 {
-    Stop();
+    GuardDestructor("CServer::~CServer", [this] { Stop(); });
 }
 
 void CServer::OnRaw(UNUM32 id, Handler handler)

@@ -1,5 +1,6 @@
 #include "standin/SessionService.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/records/A2DRecords.h"
 #include "common/records/LogFileRecords.h"
 #include "common/records/SessionList.h"
@@ -68,8 +69,10 @@ CSessionService::CSessionService(CTraffic& traffic, const Settings& settings, CC
 
 CSessionService::~CSessionService()
 {
-    Stop();
-    DropSessions();
+    GuardDestructor("CSessionService::~CSessionService", [this] {
+        Stop();
+        DropSessions();
+    });
 }
 
 void CSessionService::StartSession(const CSessionStart_Send& request, CSessionStart_Recv& reply)

@@ -1,5 +1,7 @@
 #include "standin/Vehicle.h"
 
+#include "common/core/ExportGuard.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -11,12 +13,14 @@ CVehicle::CVehicle(bool keepTransmissions) : m_bKeepTransmissions(keepTransmissi
 
 CVehicle::~CVehicle()
 {
-    {
-        const CLock lock(m_mutex);
-        m_bStop = true;
-        m_cndTimer.notify_all();
-    }
-    m_timer.join();
+    GuardDestructor("CVehicle::~CVehicle", [this] {
+        {
+            const CLock lock(m_mutex);
+            m_bStop = true;
+            m_cndTimer.notify_all();
+        }
+        m_timer.join();
+    });
 }
 
 std::vector<LinkState> CVehicle::Links() const

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 
 namespace
 {
@@ -79,7 +80,7 @@ J2534_LONG CJ2534Channel::AddPackedResult(const CEventItemRef& item)
     J2534_LONG status = ERR_INVALID_MSG;
     for (UNUM32 i = 0; i < count; ++i)
     {
-        UNUM8* pRecord = result.pDataBytes + HeaderSize + i * RecordSize;
+        UNUM8* pRecord = result.pDataBytes + HeaderSize + std::size_t{i} * RecordSize;
         const UNUM32 length = pRecord[LengthOffset];
         status = ERR_INVALID_MSG;
         if (length <= MaxLength)

@@ -1,5 +1,6 @@
 #include "j2534/EventProcessor.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Utilities.h"
 #include "j2534/Channel.h"
 #include "j2534/Operation.h"
@@ -17,10 +18,12 @@ constexpr UNUM32 EventThreadId = 1;
 
 CJ2534EventProcessor::~CJ2534EventProcessor()
 {
-    m_bStop = true;
-    m_WakeEvent.Signal();
-    if (m_Thread.joinable())
-        m_Thread.join();
+    GuardDestructor("CJ2534EventProcessor::~CJ2534EventProcessor", [this] {
+        m_bStop = true;
+        m_WakeEvent.Signal();
+        if (m_Thread.joinable())
+            m_Thread.join();
+    });
 }
 
 J2534_LONG CJ2534EventProcessor::Initialize(CJ2534Channel* pChannel)

@@ -41,14 +41,16 @@ public:
     J2534_LONG Fail(J2534_LONG status, UNUM32 location, const char* message, T_PDU_ERROR pduError = 0)
     {
         m_bFailed = true;
-        return CJ2534::J2534LogError(m_pszFunction, message, status, location, pduError, true);
+        CJ2534::J2534LogError(m_pszFunction, message, status, location, pduError, true);
+        return status;
     }
 
     /// Reports a failure without recording it, so that a callee's record stays. Returns `status`.
     J2534_LONG Pass(J2534_LONG status, UNUM32 location, const char* message, T_PDU_ERROR pduError = 0)
     {
         m_bFailed = true;
-        return CJ2534::J2534LogError(m_pszFunction, message, status, location, pduError, false);
+        CJ2534::J2534LogError(m_pszFunction, message, status, location, pduError, false);
+        return status;
     }
 
     /// For the report that follows, where it goes under another operation's name.

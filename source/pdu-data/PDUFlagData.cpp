@@ -51,7 +51,8 @@ bool CPDUFlagData::DeserializeFlagData(PDU_FLAG_DATA& flags, const UNUM8*& curso
 
     if (flags.pFlagData != inlineBuffer)
         pdu::Release(flags.pFlagData);
-    flags = {0, inlineBuffer};
+    flags.NumFlagBytes = 0;
+    flags.pFlagData = inlineBuffer;
     if (count > capacity && !pdu::Allocate(flags.pFlagData, count))
         return false;
 

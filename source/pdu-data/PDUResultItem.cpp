@@ -46,7 +46,9 @@ bool SerializeOptionalExtraInfo(PDU_EXTRA_INFO*& info, CArchiveBuffer& archive)
         return false;
     if (!present)
         return true;
-    return (archive.IsStoring() || pdu::Allocate(info, 1)) && CPDUResultExtraInfo::SerializeExtraInfo(*info, archive);
+    if (!archive.IsStoring() && !pdu::Allocate(info, 1))
+        return false;
+    return info != nullptr && CPDUResultExtraInfo::SerializeExtraInfo(*info, archive);
 }
 
 bool SerializeResult(PDU_RESULT_DATA& result, CArchiveBuffer& archive)

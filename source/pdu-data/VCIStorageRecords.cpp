@@ -29,7 +29,7 @@ int CStoreHostInfo_Recv::Serialize(CArchiveBuffer& archive)
     const bool storing = archive.IsStoring();
     return step(CSerialize::TransferHeader(archive),
                 storing ? "Writing serialization ID" : "Verifying serialization ID") &&
-           step(CResponse::Serialize(archive), "Serializing base class") &&
+           step(Transfer(archive, m_iRet), "Serializing base class") &&
            step(Transfer(archive, m_uiStoredSize), storing ? "Writing data size" : "reading data size");
 }
 

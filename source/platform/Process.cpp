@@ -22,6 +22,7 @@ int RunTool(const std::vector<std::string>& arguments, const std::string& output
         return -1;
 
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

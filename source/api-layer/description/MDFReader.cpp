@@ -158,7 +158,8 @@ bool CMDFReader::AddDefaults(CRows<COMPARAM_DEFAULT> defaults, CComParamBuffer& 
         if (!comParam->SetDefaultData(definition->id, definition->dataType, definition->comParamClass, entry.value) ||
             !comParams.AddComParam(created))
             return false;
-        comParam.release();
+        // The list owns it from here on.
+        static_cast<void>(comParam.release());
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -15,7 +16,7 @@
 namespace
 {
 
-constexpr std::size_t MaxFileSize = 4 * 1024 * 1024;
+constexpr std::size_t MaxFileSize = std::size_t{4} * 1024 * 1024;
 /// The parser recurses for each level.
 constexpr int MaxDepth = 64;
 /// It compares each attribute with all earlier ones of its element.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "qorn/Types.h"
 
@@ -58,7 +59,10 @@ public:
         counter.Enter();
     }
 
-    ~CScopedCallLock() { Release(); }
+    ~CScopedCallLock()
+    {
+        GuardDestructor("CScopedCallLock::~CScopedCallLock", [this] { Release(); });
+    }
 
     CScopedCallLock(const CScopedCallLock&) = delete;
     CScopedCallLock& operator=(const CScopedCallLock&) = delete;

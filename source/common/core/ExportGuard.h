@@ -29,3 +29,21 @@ Result GuardExport(const char* name, Result failure, Body&& body)
     }
     return failure;
 }
+
+/// Runs the work of the destructor `name`. A destructor must not throw: an exception is logged and goes no further.
+template <typename Body>
+void GuardDestructor(const char* name, Body&& body) noexcept
+{
+    try
+    {
+        body();
+    }
+    catch (const std::exception& error)
+    {
+        LogError("%s failed with an exception: %s", name, error.what());
+    }
+    catch (...)
+    {
+        LogError("%s failed with an exception", name);
+    }
+}

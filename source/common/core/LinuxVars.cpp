@@ -27,7 +27,7 @@ std::string GetLastingCopy()
 
 std::string CServiceUtilities::ChooseLinuxVarsTool(const std::string& name)
 {
-    const std::string replacement = platform::DevicePath("/tmp/" + name);
+    std::string replacement = platform::DevicePath("/tmp/" + name);
     if (GetServiceStartType() != 0 && OpenStdioFile(replacement, "r"))
         return replacement;
     return platform::DevicePath("/usr/local/bin/" + name);
@@ -77,6 +77,7 @@ int CServiceUtilities::StoreLinuxVarsFile()
     return SystemCall("cp " + path + ' ' + GetLastingCopy());
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the name is taken by value, as the interface has it.
 int CServiceUtilities::ReadLinuxVars(std::string name, std::string& value)
 {
     value.clear();

@@ -2,6 +2,7 @@
 
 #include <boost/tokenizer.hpp>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,7 +91,7 @@ bool CUtilities::EncodeDate(const std::string& date, std::string& code)
     if (second == std::string::npos)
         return true;
 
-    char buffer[3 * 8 + sizeof "00"];
+    char buffer[std::size_t{3} * 8 + sizeof "00"];
     std::snprintf(buffer, sizeof buffer, "%02X%02X%02X00", NumberAt(date, second + 1) - FirstYear, NumberAt(date, 0),
                   NumberAt(date, first + 1));
     code = buffer;

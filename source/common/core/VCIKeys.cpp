@@ -1,5 +1,6 @@
 #include "common/core/VCIKeys.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "common/core/ModuleTypes.h"
 #include "common/core/ProcessObject.h"
@@ -35,9 +36,11 @@ DerivedKeys& GetDerivedKeys()
 
 CVCIKeys::~CVCIKeys()
 {
-    DerivedKeys& derived = GetDerivedKeys();
-    const CRecursiveLock lock(derived.m_mtxLock);
-    derived.m_SeededKeyMap.clear();
+    GuardDestructor("CVCIKeys::~CVCIKeys", [] {
+        DerivedKeys& derived = GetDerivedKeys();
+        const CRecursiveLock lock(derived.m_mtxLock);
+        derived.m_SeededKeyMap.clear();
+    });
 }
 
 const UNUM8* CVCIKeys::GetVCIKey(UNUM32 keySet, UNUM32 number)

@@ -1,5 +1,6 @@
 #include "common/net/IFMonitor.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "common/core/Log.h"
 #include "common/net/InterfaceInfo.h"
@@ -8,16 +9,18 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace
 {
 constexpr UNUM32 InterfaceErrors[] = {0x50002007, 0x50002008, 0x5000200A, 0x5000200B, 0x5000200D};
 constexpr std::chrono::milliseconds LinkPollPeriod{250};
 
-/// Takes a copy, since a listener may register another.
+/// Works on a copy, since a listener may register another.
 template <typename Notice>
-void NotifyAll(std::list<IRuntimeNotify*> listeners, const char* name, Notice notice)
+void NotifyAll(const std::list<IRuntimeNotify*>& registered, const char* name, Notice notice)
 {
+    const std::vector<IRuntimeNotify*> listeners(registered.begin(), registered.end());
     for (IRuntimeNotify* listener : listeners)
     {
         LogInfo("CIFMonitor::Run Notifying Client %s", name);
@@ -63,8 +66,10 @@ CIFMonitor* CIFMonitor::GetIFMonitor()
 
 CIFMonitor::~CIFMonitor()
 {
-    if (m_bThreadsRunning)
-        StopThreads();
+    GuardDestructor("CIFMonitor::~CIFMonitor", [this] {
+        if (m_bThreadsRunning)
+            StopThreads();
+    });
 }
 
 UNUM32 CIFMonitor::Initialize()

@@ -43,21 +43,23 @@ void StopLogManager()
 
 CNetLogMgr::~CNetLogMgr()
 {
-    {
-        CLock lock(m_mutexSessions);
-        m_bShutdownInProgress = true;
-    }
-    if (m_pRequestSocket)
-        m_pRequestSocket->Shutdown();
+    GuardDestructor("CNetLogMgr::~CNetLogMgr", [this] {
+        {
+            CLock lock(m_mutexSessions);
+            m_bShutdownInProgress = true;
+        }
+        if (m_pRequestSocket)
+            m_pRequestSocket->Shutdown();
 
-    // From here on no other thread touches the sessions or the removal threads.
-    for (auto& [id, session] : m_sessions)
-    {
-        std::puts("deleting session");
-        session.reset();
-    }
-    for (boost::thread& thread : m_removalThreads)
-        thread.join();
+        // From here on no other thread touches the sessions or the removal threads.
+        for (auto& [id, session] : m_sessions)
+        {
+            std::puts("deleting session");
+            session.reset();
+        }
+        for (boost::thread& thread : m_removalThreads)
+            thread.join();
+    });
 }
 
 int CNetLogMgr::Initialize(unsigned short basePort)
@@ -173,7 +175,8 @@ int CNetLogMgr::OnErrorDetected(unsigned int sessionId, unsigned int error)
 
     std::unique_ptr<CLogSession>& session = m_sessions.at(sessionId);
     m_removalThreads.emplace_back(CNLM_ThreadAdapter(session.get()));
-    session.release();
+    // The removal thread deletes the session from here on.
+    static_cast<void>(session.release());
     m_sessions.erase(sessionId);
     return 1;
 }

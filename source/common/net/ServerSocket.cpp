@@ -1,5 +1,6 @@
 #include "common/net/ServerSocket.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "common/core/Log.h"
 #include "common/core/Utilities.h"
@@ -19,7 +20,7 @@ constexpr unsigned short LastDynamicPort = 9099;
 constexpr int BindAttempts = 93;
 constexpr int MulticastBindAttempts = 100;
 constexpr int ListenBacklog = 128;
-constexpr std::size_t ReadAheadSize = 32 * 1024;
+constexpr std::size_t ReadAheadSize = std::size_t{32} * 1024;
 
 /// The ports of the device's services and of the PDU application.
 bool IsServicePort(unsigned short port)
@@ -56,7 +57,7 @@ CServerSocket::CServerSocket(IServerEvent* sink, bool replyFlag) : m_pSink(sink)
 
 CServerSocket::~CServerSocket()
 {
-    Shutdown();
+    GuardDestructor("CServerSocket::~CServerSocket", [this] { Shutdown(); });
 }
 
 void CServerSocket::ServeOnly(const std::string& peerAddress)

@@ -135,7 +135,7 @@ const CServerSocket::Fault* CServerSocket::RecvFrame(CArchiveBuffer& in)
     static constexpr Fault BodyLost{iCONNECTION_LOST, "RunTCP OnErrorDetected 3", 4};
     static constexpr Fault ClosedInFrame{iREMOTE_SHUTDOWN, "RunTCP OnErrorDetected 4", 5};
 
-    char word[LengthSize];
+    char word[LengthSize] = {};
     if (RecvFromRemote(word, sizeof word) != 0)
         return &LengthLost;
     if (m_state != State::Connected)

@@ -2,6 +2,8 @@
 
 #include "common/records/TransferEntries.h"
 
+#include <utility>
+
 CArgGroups::CArgGroups(UNUM32 id, int result, const char* nullName) : CResponse(id), m_nullList(nullName)
 {
     m_iRet = result;
@@ -10,9 +12,9 @@ CArgGroups::CArgGroups(UNUM32 id, int result, const char* nullName) : CResponse(
 int CArgGroups::AddGroup(UNUM32 id, const CArgList& list)
 {
     // Copied first: `list` may be the group that is replaced.
-    const CArgList copy(list);
+    CArgList copy(list);
     m_groups.erase(id);
-    m_groups.emplace(id, copy);
+    m_groups.emplace(id, std::move(copy));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <boost/thread/thread.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <string_view>
 
@@ -24,7 +25,7 @@ unsigned int TimeoutFor(const CArchiveBuffer& request)
     constexpr unsigned long long BytesPerSecond = 500000;
     unsigned int length = 0;
     request.GetData(length);
-    return static_cast<unsigned int>((length * 3U) * 1000ULL / BytesPerSecond);
+    return static_cast<unsigned int>(std::uint64_t{length} * 3U * 1000U / BytesPerSecond);
 }
 
 /// An error line. If its format has a "%s", that comes first and takes the remote address.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/ArchiveBuffer.h"
+#include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "common/net/ClientSocket.h"
 #include "qorn/Types.h"
@@ -123,7 +124,10 @@ public:
     {
         struct Closer
         {
-            ~Closer() { client.Uninitialize(); }
+            ~Closer()
+            {
+                GuardDestructor("CPlatformServiceClient::WithConnection", [this] { client.Uninitialize(); });
+            }
             CPlatformServiceClient& client;
         };
         const CRecursiveLock lock(m_mutexRequest);

@@ -1,6 +1,7 @@
 // The life of a session: its start and stop, its keep-alive and its upstream connection.
 #include "common/services/SessionClient.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Log.h"
 #include "common/records/A2DRecords.h"
 #include "common/records/SessionRecords.h"
@@ -56,7 +57,7 @@ CSessionClient::CSessionClient(IEvent* eventSink, CPlatformServiceClient* parent
 
 CSessionClient::~CSessionClient()
 {
-    Abandon();
+    GuardDestructor("CSessionClient::~CSessionClient", [this] { Abandon(); });
 }
 
 int CSessionClient::Initialize(unsigned int port, unsigned int& sessionId, std::string& text1, std::string& text2,

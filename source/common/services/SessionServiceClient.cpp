@@ -1,5 +1,6 @@
 #include "common/services/SessionServiceClient.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Log.h"
 #include "common/records/SessionList.h"
 #include "common/records/SessionRecords.h"
@@ -13,7 +14,7 @@ CSessionServiceClient::CSessionServiceClient(std::atomic<int>& sharedError) : CP
 
 CSessionServiceClient::~CSessionServiceClient()
 {
-    Uninitialize();
+    GuardDestructor("CSessionServiceClient::~CSessionServiceClient", [this] { Uninitialize(); });
 }
 
 int CSessionServiceClient::Initialize()

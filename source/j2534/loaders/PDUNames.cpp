@@ -265,6 +265,7 @@ std::string CPDUAPILoader::GetComParamClassType(UNUM32 value) const
     return NameOf(m_mapComParamClassType, value);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): exported as it is, with the name by value.
 UNUM32 CPDUAPILoader::GetComParamDataTypeId(std::string name) const
 {
     return ValueOf(m_mapComParamDataTypeId, name);

@@ -1,6 +1,7 @@
 // The device manager's life cycle, its connection and its events.
 #include "mirv-rt/device/DeviceMgr.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/core/Log.h"
 #include "common/core/Utilities.h"
 #include "common/net/IFMonitor.h"
@@ -53,13 +54,15 @@ CDeviceMgr::CDeviceMgr()
 
 CDeviceMgr::~CDeviceMgr()
 {
-    LogInfo("CDeviceMgr::~CDeviceMgr Entering");
-    if (m_bInitialized)
-    {
-        LogInfo("CDeviceMgr::~CDeviceMgr Uninitializing Device Manager");
-        Uninitialize();
-    }
-    LogInfo("CDeviceMgr::~CDeviceMgr Leaving");
+    GuardDestructor("CDeviceMgr::~CDeviceMgr", [this] {
+        LogInfo("CDeviceMgr::~CDeviceMgr Entering");
+        if (m_bInitialized)
+        {
+            LogInfo("CDeviceMgr::~CDeviceMgr Uninitializing Device Manager");
+            Uninitialize();
+        }
+        LogInfo("CDeviceMgr::~CDeviceMgr Leaving");
+    });
 }
 
 int CDeviceMgr::Initialize(IEvent* receiver)

@@ -43,13 +43,6 @@ CVCIManager::CRequest& CVCIManager::CRequest::Find(UNUM32 hVCI)
     return *this;
 }
 
-CVCIManager::CRequest& CVCIManager::CRequest::Require(bool valid, unsigned int tag)
-{
-    if (m_uiFailure == 0 && !valid)
-        RefuseArgument(tag, {});
-    return *this;
-}
-
 CVCIManager::CRequest& CVCIManager::CRequest::RequireMask(bool valid, unsigned int tag, UNUM32 mask)
 {
     if (m_uiFailure == 0 && !valid)
@@ -64,9 +57,8 @@ CVCIManager::CRequest& CVCIManager::CRequest::RequireQuietly(bool valid)
     return *this;
 }
 
-void CVCIManager::CRequest::RefuseArgument(unsigned int tag, const std::string& detail)
+void CVCIManager::CRequest::LogRefusal(unsigned int tag, const std::string& detail) const
 {
-    m_uiFailure = QUV_RT_ERR_INVALID_ARGUMENT;
     const std::string number = tag != 0 ? FormatText(" %u", tag) : std::string();
     LogError("CVCIManager::%s Leaving QUV_RT_ERR_INVALID_ARGUMENT%s%s", m_pszName, number.c_str(), detail.c_str());
 }

@@ -35,7 +35,13 @@ public:
     /// Looks the module up.
     CRequest& Find(UNUM32 hVCI);
     /// An argument check. `tag` tells the operation's checks apart in the log; the first has none.
-    CRequest& Require(bool valid, unsigned int tag = 0);
+    /// Defined here, so that the analyser sees at each caller that a failed check leaves a failure.
+    CRequest& Require(bool valid, unsigned int tag = 0)
+    {
+        if (m_uiFailure == 0 && !valid)
+            RefuseArgument(tag, {});
+        return *this;
+    }
     /// The same, and the line ends with `mask`.
     CRequest& RequireMask(bool valid, unsigned int tag, UNUM32 mask);
     /// The same without a line.
@@ -61,7 +67,12 @@ public:
 
 private:
     static CScopedCallLock Enter(CVCIManager& manager, const char* name, unsigned int trace);
-    void RefuseArgument(unsigned int tag, const std::string& detail);
+    void RefuseArgument(unsigned int tag, const std::string& detail)
+    {
+        m_uiFailure = QUV_RT_ERR_INVALID_ARGUMENT;
+        LogRefusal(tag, detail);
+    }
+    void LogRefusal(unsigned int tag, const std::string& detail) const;
     UNUM32 Leave(UNUM32 result) const;
 
     CVCIManager& m_manager;
