@@ -1,29 +1,10 @@
 // Every function, on its main path, when the first allocation of the calling thread fails.
 #include "tests/system/pdu/PduFixture.h"
 
+#include "tests/support/FailingAllocation.h"
 #include "tests/support/Resources.h"
 
-#include <new>
 #include <utility>
-
-#include <dlfcn.h>
-
-namespace
-{
-
-thread_local bool t_bFailNextAllocation = false;
-
-} // namespace
-
-// The loaded library's allocations come here too.
-void* operator new(std::size_t size)
-{
-    if (std::exchange(t_bFailNextAllocation, false))
-        throw std::bad_alloc();
-    static const auto usual =
-        reinterpret_cast<void* (*)(std::size_t)>(dlsym(RTLD_NEXT, sizeof size == 8 ? "_Znwm" : "_Znwj"));
-    return usual(size);
-}
 
 namespace
 {
@@ -210,9 +191,9 @@ TEST_F(OutOfMemory, NoExceptionLeavesAnExportAndNothingStaysTaken)
         statusEntry = {hMod, CanResource, 0};
         otherModules[0] = AsItem(pOtherModules);
 
-        t_bFailNextAllocation = true;
+        FailNextAllocation();
         const UNUM32 result = run();
-        if (std::exchange(t_bFailNextAllocation, false))
+        if (NoAllocationFailed())
             continue; // it needed no memory of its own
         ++failed;
         EXPECT_NE(result, 0U) << "a call that ran out of memory succeeded";

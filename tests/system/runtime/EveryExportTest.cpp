@@ -1,28 +1,7 @@
 // What all exports have in common, tried on each of them.
 #include "platform/Platform.h"
+#include "tests/support/FailingAllocation.h"
 #include "tests/system/runtime/RuntimeFixture.h"
-
-#include <new>
-#include <utility>
-
-#include <dlfcn.h>
-
-namespace
-{
-
-thread_local bool t_bFailNextAllocation = false;
-
-} // namespace
-
-// The loaded library's allocations come here too.
-void* operator new(std::size_t size)
-{
-    if (std::exchange(t_bFailNextAllocation, false))
-        throw std::bad_alloc();
-    static const auto usual =
-        reinterpret_cast<void* (*)(std::size_t)>(dlsym(RTLD_NEXT, sizeof size == 8 ? "_Znwm" : "_Znwj"));
-    return usual(size);
-}
 
 namespace
 {
@@ -258,9 +237,9 @@ TEST_F(EveryExport, TurnsAnExceptionIntoAResult)
     for (const Export& row : Exports())
     {
         Arguments arguments(m_hVCI);
-        t_bFailNextAllocation = true;
+        FailNextAllocation();
         const UNUM32 result = row.call(arguments);
-        if (std::exchange(t_bFailNextAllocation, false))
+        if (NoAllocationFailed())
             continue;
         ++failed;
         // The archive buffer catches a lack of memory itself, which makes it a plain failure.
