@@ -2,12 +2,17 @@
 
 #include "common/core/ExportGuard.h"
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace standin
 {
 
-CEventChannel::CEventChannel(UNUM16 port) : m_connection(port), m_writer([this] { WriteBacklog(); }) {}
+CEventChannel::CEventChannel(UNUM16 port, CTraffic& traffic)
+    : m_connection(port), m_traffic(traffic), m_writer([this] { WriteBacklog(); })
+{
+}
 
 CEventChannel::~CEventChannel()
 {
@@ -24,19 +29,57 @@ CEventChannel::~CEventChannel()
 
 void CEventChannel::Post(const Bytes& bytes)
 {
+    const std::optional<Fault> fault = m_traffic.AdmitPush();
     const CLock lock(m_mutex);
-    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    if (m_bSilent)
+        return;
+    if (!fault)
+    {
+        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+        return;
+    }
+
+    switch (fault->kind)
+    {
+    case Fault::Kind::Reply:
+        m_pending.insert(m_pending.end(), fault->bytes.begin(), fault->bytes.end());
+        break;
+    case Fault::Kind::HalfFrame:
+        m_pending.insert(m_pending.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+        m_bSilent = true;
+        break;
+    case Fault::Kind::Reset:
+        m_bSilent = true;
+        m_bResetDue = true;
+        break;
+    default: // not taken by `CTraffic::ScriptPushAt`
+        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+        break;
+    }
 }
 
 void CEventChannel::Flush()
 {
     const CLock lock(m_mutex);
-    if (m_bBacklog || m_pending.empty())
-        return;
-    m_pending.erase(m_pending.begin(), m_pending.begin() + m_connection.TryPush(m_pending));
-    m_bBacklog = !m_pending.empty();
     if (m_bBacklog)
-        m_cndChange.notify_all();
+        return;
+    if (!m_pending.empty())
+    {
+        m_pending.erase(m_pending.begin(), m_pending.begin() + m_connection.TryPush(m_pending));
+        m_bBacklog = !m_pending.empty();
+        if (m_bBacklog)
+            m_cndChange.notify_all();
+    }
+    ResetWhenDue();
+}
+
+void CEventChannel::ResetWhenDue()
+{
+    if (m_bResetDue && !m_bBacklog)
+    {
+        m_bResetDue = false;
+        m_connection.Reset();
+    }
 }
 
 void CEventChannel::Push(const Bytes& bytes)
@@ -66,6 +109,7 @@ void CEventChannel::WriteBacklog()
         m_connection.Push(bytes);
         lock.lock();
         m_bBacklog = !m_pending.empty();
+        ResetWhenDue();
         m_cndChange.notify_all();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/Socket.h"
+#include "standin/Traffic.h"
 
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/thread.hpp>
@@ -10,13 +11,15 @@ namespace standin
 
 /// The event connection of a protocol session. Any thread may use it, and none is ever held up by a client that does
 /// not read: such a client may be waiting for the reply to a command. What does not fit waits here, in order.
+/// Each record posted may suffer the fault that the traffic has for its place.
 class CEventChannel
 {
 public:
-    explicit CEventChannel(UNUM16 port);
+    CEventChannel(UNUM16 port, CTraffic& traffic);
     ~CEventChannel();
 
-    /// Queues the bytes, which need not be a frame, for the next `Flush`.
+    /// Queues the bytes, a record's frame or a fault's bytes, for the next `Flush`, unless the traffic has a fault for
+    /// this place: see `CTraffic::ScriptPushAt`. After a reset or a half frame, nothing more is sent.
     void Post(const Bytes& bytes);
     void Flush();
     void Push(const Bytes& bytes);
@@ -31,14 +34,19 @@ public:
 
 private:
     void WriteBacklog();
+    /// With the lock held.
+    void ResetWhenDue();
 
     CPushConnection m_connection;
+    CTraffic& m_traffic;
 
     boost::mutex m_mutex;
     boost::condition_variable m_cndChange;
     Bytes m_pending;
     bool m_bBacklog = false; ///< the writer has the connection
     bool m_bStop = false;
+    bool m_bSilent = false;   ///< a fault has ended what this channel sends
+    bool m_bResetDue = false; ///< once what is pending has been sent
     boost::thread m_writer;
 };
 

@@ -109,7 +109,7 @@ T_PDU_ERROR ControlLink(CLink& link, UNUM32 ioctlId, const CPDUDataItem* input)
 } // namespace
 
 CProtocolSession::CProtocolSession(CTraffic& traffic, CVehicle& vehicle, UNUM16 eventPort)
-    : m_vehicle(vehicle), m_events(eventPort), m_commands(traffic, 0, CServer::Connections::Persistent)
+    : m_vehicle(vehicle), m_events(eventPort, traffic), m_commands(traffic, 0, CServer::Connections::Persistent)
 {
     ServeLinks();
     ServeSettings();

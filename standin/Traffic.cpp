@@ -31,11 +31,20 @@ void CTraffic::ScriptAt(std::size_t place, const Fault& fault)
     m_mapPlacedFaults.insert_or_assign(place, fault);
 }
 
+void CTraffic::ScriptPushAt(std::size_t place, const Fault& fault)
+{
+    if (fault.kind != Fault::Kind::Reset && fault.kind != Fault::Kind::HalfFrame && fault.kind != Fault::Kind::Reply)
+        throw std::invalid_argument("a pushed record can only be reset, halved or replaced");
+    const CLock lock(m_mutex);
+    m_mapPushFaults.insert_or_assign(place, fault);
+}
+
 void CTraffic::ClearScript()
 {
     const CLock lock(m_mutex);
     m_script.clear();
     m_mapPlacedFaults.clear();
+    m_mapPushFaults.clear();
 }
 
 std::vector<Request> CTraffic::Requests() const
@@ -76,6 +85,24 @@ void CTraffic::ClearRequests()
     const CLock lock(m_mutex);
     m_requests.clear();
     m_uiArrivals = 0;
+    m_uiPushes = 0;
+}
+
+std::size_t CTraffic::CountPushes() const
+{
+    const CLock lock(m_mutex);
+    return m_uiPushes;
+}
+
+std::optional<Fault> CTraffic::AdmitPush()
+{
+    const CLock lock(m_mutex);
+    const auto placed = m_mapPushFaults.find(m_uiPushes++);
+    if (placed == m_mapPushFaults.end())
+        return std::nullopt;
+    const Fault fault = placed->second;
+    m_mapPushFaults.erase(placed);
+    return fault;
 }
 
 std::optional<Fault> CTraffic::Admit(const Request& request)

@@ -82,6 +82,11 @@ public:
     /// Lets the request that arrives at this place suffer the fault, whatever it is: 0 is the first that arrives after
     /// the construction or the latest `ClearRequests`. It goes before any fault scripted for its identifier.
     void ScriptAt(std::size_t place, const Fault& fault);
+    /// Lets the record that the device pushes at this place suffer the fault: 0 is the first pushed after the
+    /// construction or the latest `ClearRequests`. A reset ends the event connection there, once what was pushed before
+    /// has been sent; half a frame sends half of the record and nothing after it; a reply goes in place of the record.
+    /// Throws `std::invalid_argument` for any other kind.
+    void ScriptPushAt(std::size_t place, const Fault& fault);
     /// Also forgets the faults scripted by place.
     void ClearScript();
     /// Lets the requests that are held at this moment go on.
@@ -94,6 +99,8 @@ public:
     /// Waits until `count` such requests are listed; false when the time runs out.
     bool WaitFor(UNUM32 id, std::size_t count = 1, std::chrono::seconds limit = std::chrono::seconds(20)) const;
     void ClearRequests();
+    /// The records pushed since the construction or the latest `ClearRequests`.
+    std::size_t CountPushes() const;
 
     /// The latest request of this kind. Throws when there is none that can be read.
     template <typename TRecord>
@@ -112,6 +119,8 @@ public:
     UNUM32 CountReleases() const { return m_uiReleases; }
     /// Lists the request and gives the fault that it is to suffer.
     std::optional<Fault> Admit(const Request& request);
+    /// Counts a pushed record and gives the fault that it is to suffer.
+    std::optional<Fault> AdmitPush();
 
 private:
     struct ScriptedFault
@@ -135,6 +144,8 @@ private:
     std::size_t m_uiArrivals = 0; ///< since the latest `ClearRequests`
     std::list<ScriptedFault> m_script;
     std::map<std::size_t, Fault> m_mapPlacedFaults;
+    std::size_t m_uiPushes = 0; ///< since the latest `ClearRequests`
+    std::map<std::size_t, Fault> m_mapPushFaults;
 };
 
 } // namespace standin

@@ -48,25 +48,45 @@ struct FaultKind
     Fault (*make)();
 };
 
+Fault Stranger()
+{
+    CSetConfig_Recv stranger;
+    return Fault::Reply(stranger);
+}
+
 /// Half frames wait for a whole reply time-out, so their cases go first.
-const FaultKind Kinds[] = {
+const FaultKind ExchangeKinds[] = {
     {"half a frame", [] { return Fault::HalfFrame(); }},
     {"connection reset", [] { return Fault::Reset(); }},
-    {"record of another request",
-     [] {
-         CSetConfig_Recv stranger;
-         return Fault::Reply(stranger);
-     }},
+    {"record of another request", Stranger},
     {"record that does not parse", [] { return Fault::Truncated(); }},
+};
+
+/// What may befall a record that the device pushes on an event connection.
+const FaultKind PushKinds[] = {
+    {"half a frame", [] { return Fault::HalfFrame(); }},
+    {"event connection reset", [] { return Fault::Reset(); }},
+    {"record of the wrong identifier", Stranger},
 };
 
 struct Case
 {
     std::size_t kind;
     std::size_t place;
+    bool pushed; ///< the place counts pushed records, not exchanges
 
-    std::string Name() const { return std::string(Kinds[kind].name) + " at exchange " + std::to_string(place + 1); }
+    const FaultKind& Kind() const { return pushed ? PushKinds[kind] : ExchangeKinds[kind]; }
+    std::string Name() const
+    {
+        return std::string(Kind().name) + (pushed ? " at pushed record " : " at exchange ") + std::to_string(place + 1);
+    }
 };
+
+/// Where a session stands: the exchanges, or the records pushed, so far.
+std::size_t Position(const standin::CTraffic& traffic, bool pushed)
+{
+    return pushed ? traffic.CountPushes() : traffic.Requests().size();
+}
 
 /// Ends the process when one call takes longer than the limit: nothing could be checked after a hang.
 class CWatchdog
@@ -129,19 +149,28 @@ private:
     boost::thread m_thread;
 };
 
-/// Runs the session with no fault; every call must succeed. Gives the number of exchanges, and lists them by call.
-std::size_t RunClean(IWalkedSession& session, CWatchdog& watchdog, const char* when, std::ostream* list = nullptr)
+/// Runs the session with no fault; every call must succeed. Gives the number of exchanges, or of pushed records, and
+/// lists them by call.
+std::size_t RunClean(IWalkedSession& session, CWatchdog& watchdog, const char* when, bool pushed = false,
+                     std::ostream* list = nullptr)
 {
     standin::CTraffic& traffic = session.Traffic();
     traffic.ClearRequests();
     for (const SessionStep& step : session.Steps())
     {
-        const std::size_t before = traffic.Requests().size();
+        const std::size_t before = Position(traffic, pushed);
         const long result = watchdog.Run(step.name, step.call);
         EXPECT_EQ(result, 0) << step.name << " in the " << when;
         if (result == 0)
             step.proveSuccess();
-        if (list)
+        if (list && pushed)
+        {
+            *list << step.name << ":";
+            for (std::size_t place = before; place < traffic.CountPushes(); ++place)
+                *list << ' ' << place + 1;
+            *list << '\n';
+        }
+        else if (list)
         {
             const std::vector<standin::Request> requests = traffic.Requests();
             *list << step.name << ":";
@@ -150,7 +179,7 @@ std::size_t RunClean(IWalkedSession& session, CWatchdog& watchdog, const char* w
             *list << '\n';
         }
     }
-    const std::size_t exchanges = session.Traffic().Requests().size();
+    const std::size_t exchanges = Position(traffic, pushed);
     watchdog.Run("the clean-up", [&] { return session.CleanUp(), 0; });
     return exchanges;
 }
@@ -165,23 +194,28 @@ bool IsRepeated(const standin::CTraffic& traffic, std::size_t place, std::size_t
     });
 }
 
-/// Runs the session with the case's fault, and checks each call by where it stands to the fault.
+/// Runs the session with the case's fault, and checks each call by where it stands to the fault. A call must fail when
+/// one of its own exchanges fails; a lost pushed record need not fail the call that it belongs to, but no call may then
+/// report what did not happen.
 void RunBroken(IWalkedSession& session, CWatchdog& watchdog, const Case& broken)
 {
     standin::CTraffic& traffic = session.Traffic();
     traffic.ClearRequests();
-    traffic.ScriptAt(broken.place, Kinds[broken.kind].make());
+    if (broken.pushed)
+        traffic.ScriptPushAt(broken.place, broken.Kind().make());
+    else
+        traffic.ScriptAt(broken.place, broken.Kind().make());
     for (const SessionStep& step : session.Steps())
     {
-        const std::size_t before = traffic.Requests().size();
+        const std::size_t before = Position(traffic, broken.pushed);
         const long result = watchdog.Run(step.name, step.call);
-        const std::size_t after = traffic.Requests().size();
+        const std::size_t after = Position(traffic, broken.pushed);
 
         if (after <= broken.place)
         {
             EXPECT_EQ(result, 0) << step.name << " fails before the fault";
         }
-        else if (before <= broken.place && !IsRepeated(traffic, broken.place, after))
+        else if (!broken.pushed && before <= broken.place && !IsRepeated(traffic, broken.place, after))
         {
             EXPECT_NE(result, 0) << step.name << " reports success, though one of its exchanges failed";
             continue;
@@ -189,7 +223,7 @@ void RunBroken(IWalkedSession& session, CWatchdog& watchdog, const Case& broken)
         if (result == 0)
             step.proveSuccess();
     }
-    EXPECT_GT(traffic.Requests().size(), broken.place) << "the fault never struck";
+    EXPECT_GT(Position(traffic, broken.pushed), broken.place) << "the fault never struck";
     watchdog.Run("the clean-up", [&] { return session.CleanUp(), 0; });
 }
 
@@ -260,7 +294,7 @@ private:
         arguments.push_back(nullptr);
 
         std::vector<std::string> variables{CaseVariable + ("=" + std::to_string(broken.kind)) + ":" +
-                                           std::to_string(broken.place)};
+                                           std::to_string(broken.place) + ":" + std::to_string(int{broken.pushed})};
         for (char** variable = environ; *variable; ++variable)
             variables.emplace_back(*variable);
         std::vector<char*> environment;
@@ -313,35 +347,49 @@ private:
     std::list<Running> m_running;
 };
 
-} // namespace
-
-void WalkFaults(const SessionFactory& factory, const WalkLimits& limits)
+void Walk(const SessionFactory& factory, const WalkLimits& limits, bool pushed)
 {
+    const std::size_t kinds = pushed ? std::size(PushKinds) : std::size(ExchangeKinds);
     if (const char* chosen = std::getenv(CaseVariable))
     {
         Case broken{};
-        ASSERT_EQ(std::sscanf(chosen, "%zu:%zu", &broken.kind, &broken.place), 2) << chosen;
-        ASSERT_LT(broken.kind, std::size(Kinds));
+        int chosenPushed = 0;
+        ASSERT_EQ(std::sscanf(chosen, "%zu:%zu:%d", &broken.kind, &broken.place, &chosenPushed), 3) << chosen;
+        ASSERT_EQ(chosenPushed != 0, pushed) << chosen;
+        broken.pushed = pushed;
+        ASSERT_LT(broken.kind, kinds);
         RunCase(factory, limits, broken);
         return;
     }
 
-    std::size_t exchanges = 0;
+    std::size_t places = 0;
     {
         const std::unique_ptr<IWalkedSession> session = factory();
         CWatchdog watchdog(limits.call);
         const CResourceCheck resources;
-        exchanges = RunClean(*session, watchdog, "clean session", &std::cout);
+        places = RunClean(*session, watchdog, "clean session", pushed, &std::cout);
         EXPECT_TRUE(resources.NothingLeft()) << "after the clean session";
         EXPECT_EQ(session->Traffic().Count(StrangerRequest), 0U) << "the stranger's record would be the right one";
     }
-    ASSERT_GT(exchanges, 0U);
-    std::cout << "The session has " << exchanges << " exchanges, and the walk " << exchanges * std::size(Kinds)
-              << " cases" << std::endl;
+    ASSERT_GT(places, 0U);
+    std::cout << "The session has " << places << (pushed ? " pushed records" : " exchanges") << ", and the walk "
+              << places * kinds << " cases" << std::endl;
 
     std::vector<Case> cases;
-    for (std::size_t kind = 0; kind < std::size(Kinds); ++kind)
-        for (std::size_t place = 0; place < exchanges; ++place)
-            cases.push_back({kind, place});
+    for (std::size_t kind = 0; kind < kinds; ++kind)
+        for (std::size_t place = 0; place < places; ++place)
+            cases.push_back({kind, place, pushed});
     CCaseProcesses().RunAll(cases);
+}
+
+} // namespace
+
+void WalkFaults(const SessionFactory& factory, const WalkLimits& limits)
+{
+    Walk(factory, limits, false);
+}
+
+void WalkPushFaults(const SessionFactory& factory, const WalkLimits& limits)
+{
+    Walk(factory, limits, true);
 }

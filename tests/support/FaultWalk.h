@@ -54,3 +54,7 @@ struct WalkLimits
 /// Runs the session once cleanly, and then once for each exchange and each kind of fault, with that fault at that
 /// exchange. Call it from the body of a test; it runs that very test again in the other processes.
 void WalkFaults(const SessionFactory& factory, const WalkLimits& limits = {});
+/// The same for each record that the device pushes on an event connection in the clean session: a reset of that
+/// connection, half of the record and then silence, or a record of the wrong identifier in its place. From the fault
+/// on, a call may fail or succeed, but a success must hold.
+void WalkPushFaults(const SessionFactory& factory, const WalkLimits& limits = {});

@@ -1,4 +1,4 @@
-// A whole diagnostic session, broken at each of its exchanges in turn.
+// A whole diagnostic session, broken at each of its exchanges, and at each record that the device pushes, in turn.
 #include "tests/support/FaultWalk.h"
 #include "tests/system/pass-thru/PassThruSystem.h"
 
@@ -127,6 +127,11 @@ private:
 TEST(PassThruFaults, EachBrokenExchangeFailsItsCallAndLeavesNothing)
 {
     WalkFaults([] { return std::make_unique<PassThruSession>(); });
+}
+
+TEST(PassThruFaults, EachBrokenPushedRecordLeavesNoFalseSuccessAndNothing)
+{
+    WalkPushFaults([] { return std::make_unique<PassThruSession>(); });
 }
 
 } // namespace

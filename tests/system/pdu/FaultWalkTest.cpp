@@ -1,4 +1,4 @@
-// A whole diagnostic session, broken at each of its exchanges in turn.
+// A whole diagnostic session, broken at each of its exchanges, and at each record that the device pushes, in turn.
 #include "tests/support/FaultWalk.h"
 #include "tests/system/pdu/PduFixture.h"
 
@@ -145,6 +145,11 @@ private:
 TEST(PduFaults, EachBrokenExchangeFailsItsCallAndLeavesNothing)
 {
     WalkFaults([] { return std::make_unique<PduSession>(); });
+}
+
+TEST(PduFaults, EachBrokenPushedRecordLeavesNoFalseSuccessAndNothing)
+{
+    WalkPushFaults([] { return std::make_unique<PduSession>(); });
 }
 
 } // namespace
