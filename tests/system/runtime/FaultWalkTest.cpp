@@ -112,7 +112,7 @@ public:
                  return Noted(
                      RT(ConfigureA2DStreaming)(m_hVCI, StreamedPin, StreamRate, StreamCount, QUV_RT_STREAM_START));
              },
-             [this] { ExpectStreamCommand(QUV_RT_STREAM_START); }},
+             [this] { ExpectStreamRequest(StreamRate, StreamCount, QUV_RT_STREAM_START); }},
             {"QuvRtGetA2DStream", [this] { return TakeSamples(); },
              [this] {
                  EXPECT_THAT(EventsOfTheStep(),
@@ -123,7 +123,7 @@ public:
              }},
             {"QuvRtConfigureA2DStreaming stop",
              [this] { return Noted(RT(ConfigureA2DStreaming)(m_hVCI, StreamedPin, 0, 0, QUV_RT_STREAM_STOP)); },
-             [this] { ExpectStreamCommand(QUV_RT_STREAM_STOP); }},
+             [this] { ExpectStreamRequest(0, 0, QUV_RT_STREAM_STOP); }},
             {"QuvRtDisconnect", [this] { return Disconnect(); },
              [this] {
                  UNUM32 control = 0;
@@ -297,11 +297,12 @@ private:
                            IsBrokenConnection);
     }
 
-    void ExpectStreamCommand(UNUM32 command)
+    void ExpectStreamRequest(UNUM32 rate, UNUM32 count, UNUM32 command)
     {
         const auto request = m_device.traffic.Last<CConfigureA2DStreaming_Send>();
-        EXPECT_THAT((std::vector{request.m_uiPin, request.m_uiCommand}), ElementsAre(StreamedPin, command))
-            << "the device's stream";
+        EXPECT_THAT((std::vector{request.m_uiPin, request.m_uiRate, request.m_uiCount, request.m_uiCommand}),
+                    ElementsAre(StreamedPin, rate, count, command))
+            << "the stream's request on the device";
     }
 
     static SNUM32 VoltageAt(UNUM32 pin) { return static_cast<SNUM32>(1000 + pin); }
