@@ -2,15 +2,13 @@
 
 #include "common/core/ExportGuard.h"
 
-#include <cstddef>
-#include <optional>
 #include <utility>
 
 namespace standin
 {
 
 CEventChannel::CEventChannel(UNUM16 port, CTraffic& traffic)
-    : m_connection(port), m_traffic(traffic), m_writer([this] { WriteBacklog(); })
+    : m_connection(port), m_records(traffic), m_writer([this] { WriteBacklog(); })
 {
 }
 
@@ -29,33 +27,8 @@ CEventChannel::~CEventChannel()
 
 void CEventChannel::Post(const Bytes& bytes)
 {
-    const std::optional<Fault> fault = m_traffic.AdmitPush();
     const CLock lock(m_mutex);
-    if (m_bSilent)
-        return;
-    if (!fault)
-    {
-        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
-        return;
-    }
-
-    switch (fault->kind)
-    {
-    case Fault::Kind::Reply:
-        m_pending.insert(m_pending.end(), fault->bytes.begin(), fault->bytes.end());
-        break;
-    case Fault::Kind::HalfFrame:
-        m_pending.insert(m_pending.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
-        m_bSilent = true;
-        break;
-    case Fault::Kind::Reset:
-        m_bSilent = true;
-        m_bResetDue = true;
-        break;
-    default: // not taken by `CTraffic::ScriptPushAt`
-        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
-        break;
-    }
+    m_records.Admit(bytes, m_pending);
 }
 
 void CEventChannel::Flush()
@@ -75,11 +48,8 @@ void CEventChannel::Flush()
 
 void CEventChannel::ResetWhenDue()
 {
-    if (m_bResetDue && !m_bBacklog)
-    {
-        m_bResetDue = false;
+    if (!m_bBacklog && m_records.TakeResetDue())
         m_connection.Reset();
-    }
 }
 
 void CEventChannel::Push(const Bytes& bytes)

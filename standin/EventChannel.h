@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/PushedRecords.h"
 #include "standin/Socket.h"
 #include "standin/Traffic.h"
 
@@ -38,15 +39,13 @@ private:
     void ResetWhenDue();
 
     CPushConnection m_connection;
-    CTraffic& m_traffic;
 
     boost::mutex m_mutex;
     boost::condition_variable m_cndChange;
     Bytes m_pending;
     bool m_bBacklog = false; ///< the writer has the connection
     bool m_bStop = false;
-    bool m_bSilent = false;   ///< a fault has ended what this channel sends
-    bool m_bResetDue = false; ///< once what is pending has been sent
+    CPushedRecords m_records;
     boost::thread m_writer;
 };
 

@@ -5,6 +5,7 @@
 #include "common/records/LogFileRecords.h"
 #include "common/records/SessionList.h"
 #include "common/records/SessionRecords.h"
+#include "standin/PushedRecords.h"
 #include "standin/TransportTestPeer.h"
 
 #include <algorithm>
@@ -34,16 +35,32 @@ struct CSessionService::Session
 {
     Session(CTraffic& traffic, const CSessionStart_Send& request)
         : start(request), upstream(std::make_shared<CPushConnection>(request.m_uiUpstreamPort)),
-          server(traffic, 0, CServer::Connections::Persistent)
+          server(traffic, 0, CServer::Connections::Persistent), pushed(traffic)
     {
     }
     ~Session() { server.Stop(); }
+
+    /// Sends the record on the upstream connection, or what the traffic's fault for its place makes of it. Waits for
+    /// the client to take it; false unless a whole record went out.
+    bool Push(CSerialize& record)
+    {
+        const Bytes frame = FrameOf(record);
+        Bytes bytes;
+        const CLock lock(pushMutex);
+        const bool whole = !frame.empty() && pushed.Admit(frame, bytes);
+        const bool sent = bytes.empty() || upstream->Push(bytes);
+        if (pushed.TakeResetDue())
+            upstream->Reset();
+        return whole && sent;
+    }
 
     UNUM32 id = 0;
     const CSessionStart_Send start;
     const std::shared_ptr<CPushConnection> upstream;
     CServer server;
     CTransportTestPeer tests{server};
+    boost::mutex pushMutex; ///< keeps the records in the order of their places
+    CPushedRecords pushed;
 };
 
 CSessionService::CSessionService(CTraffic& traffic, const Settings& settings, CConfigurationService& configuration,
@@ -164,7 +181,7 @@ bool CSessionService::PushToAll(CSerialize& record)
     const std::vector<SessionPtr> sessions = AllSessions();
     bool reached = !sessions.empty();
     for (const SessionPtr& session : sessions)
-        reached = session->upstream->Push(record) && reached;
+        reached = session->Push(record) && reached;
     return reached;
 }
 

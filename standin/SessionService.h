@@ -56,7 +56,9 @@ public:
     /// Forgets the sessions whose clients have gone, as the next start does.
     void DropAbandonedSessions();
 
-    // To every session; false unless there is one and all were reached. A stream's set-up alone pushes nothing.
+    // To every session on its upstream connection, each record with the fault that the traffic has for its place (see
+    // `CTraffic::ScriptPushAt`); false unless there is a session and each received a whole record. A stream's set-up
+    // alone pushes nothing.
     bool PushEvent(UNUM32 type, UNUM32 subType);
     bool PushSamples(const std::vector<QUV_RT_AD_STREAM_ITEM>& samples);
 

@@ -83,8 +83,9 @@ public:
     /// the construction or the latest `ClearRequests`. It goes before any fault scripted for its identifier.
     void ScriptAt(std::size_t place, const Fault& fault);
     /// Lets the record that the device pushes at this place suffer the fault: 0 is the first pushed after the
-    /// construction or the latest `ClearRequests`. A reset ends the event connection there, once what was pushed before
-    /// has been sent; half a frame sends half of the record and nothing after it; a reply goes in place of the record.
+    /// construction or the latest `ClearRequests`, on a protocol session's event connection or a session's upstream
+    /// connection. A reset ends that connection there, once what was pushed before has been sent; half a frame sends
+    /// half of the record and nothing after it on that connection; a reply goes in place of the record.
     /// Throws `std::invalid_argument` for any other kind.
     void ScriptPushAt(std::size_t place, const Fault& fault);
     /// Also forgets the faults scripted by place.
