@@ -222,14 +222,17 @@ private:
         const bool reached = rate >= m_settings.pacedRate * (1 - m_settings.pacedTolerance) &&
                              paced.seconds >= wantedSeconds * (1 - m_settings.pacedTolerance);
         const std::size_t total = m_faults.Total();
-        char pace[160];
-        std::snprintf(pace, sizeof pace, "%zu paced frames sent in %.3f s at %.0f/s, at most %.1f ms late%s",
-                      paced.count, paced.seconds, rate, paced.latest * 1e3,
-                      reached ? "" : ", short of the run asked for");
+        char pace[200];
+        std::snprintf(pace, sizeof pace, "%zu paced frames sent in %.3f s at %.0f/s, at most %.1f ms late", paced.count,
+                      paced.seconds, rate, paced.latest * 1e3);
+        char shortfall[100] = "";
+        if (!reached)
+            std::snprintf(shortfall, sizeof shortfall, ", more than %.0f %% short of %.0f/s over %.3f s",
+                          m_settings.pacedTolerance * 100, m_settings.pacedRate, wantedSeconds);
         return {"frames_lost", static_cast<double>(total), "0", total == 0 && reached,
                 std::to_string(m_faults.receive) + " in the receive runs, " + std::to_string(m_faults.paced) +
                     " paced, " + std::to_string(m_faults.channels) + " in the channel runs, " +
-                    std::to_string(m_faults.memory) + " in the memory run; " + pace};
+                    std::to_string(m_faults.memory) + " in the memory run; " + pace + shortfall};
     }
 
     /// With the one channel of the run's device.
