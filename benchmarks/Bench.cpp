@@ -15,6 +15,8 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +38,8 @@ struct Settings
     std::size_t bursts = 7;
     double pacedRate = 21276; // a saturated 1 Mbit/s CAN bus
     double pacedSeconds = 10;
-    std::size_t cycles = 200; // of the memory run, each an open, a burst and a close
+    double pacedTolerance = 0.01; // of the rate and of the length that the paced run must reach
+    std::size_t cycles = 200;     // of the memory run, each an open, a burst and a close
     double idleSeconds = 10;
 };
 
@@ -82,6 +85,44 @@ double Seconds(Clock::duration duration)
     return std::chrono::duration<double>(duration).count();
 }
 
+/// What the peer has sent between two readings, as it answers "sends".
+struct Sends
+{
+    double sends = 0; ///< that carried bytes, over any connection of the peer
+    double bytes = 0;
+    double records = 0; ///< that the stand-in pushed
+};
+
+/// One burst, read on one channel or more.
+struct BurstRun
+{
+    /// From the command to the last frame on the slowest channel, or, on one that missed frames, to the end of its
+    /// wait for them.
+    Clock::duration time{};
+    std::size_t faults = 0; ///< over all channels
+    Sends sends;
+};
+
+/// The paced run as the peer measured it, where the frames were sent.
+struct PacedRun
+{
+    std::size_t count = 0;
+    double seconds = 0; ///< from the first frame on the bus to the last
+    double latest = 0;  ///< the most that a frame was behind its time, in seconds
+    std::size_t faults = 0;
+};
+
+/// Frames lost, doubled or reordered, by the run that read them.
+struct Faults
+{
+    std::size_t receive = 0;
+    std::size_t paced = 0;
+    std::size_t channels = 0;
+    std::size_t memory = 0;
+
+    std::size_t Total() const { return receive + paced + channels + memory; }
+};
+
 /// The frames are numbered on across all runs, so that one run's stragglers cannot pass for the next one's.
 class CBench
 {
@@ -91,16 +132,19 @@ public:
     std::vector<Figure> Run()
     {
         std::vector<Figure> figures;
+        PacedRun paced;
         {
             CDevice device;
             const J2534_ULONG channel = device.Connect(CAN, 500000);
             figures.push_back(RoundTrip(channel));
             figures.push_back(Receive(channel));
-            figures.push_back(Lost(channel));
+            paced = Paced(channel);
             figures.push_back(Idle(m_settings.idleSeconds));
         }
         figures.push_back(Scaling());
         figures.push_back(Memory());
+        // Made once every run is over, so that it takes in what each of them lost; listed in its place all the same.
+        figures.insert(figures.begin() + 2, Lost(paced));
         return figures;
     }
 
@@ -123,30 +167,72 @@ private:
                 Microseconds(library) + " against " + Microseconds(bare)};
     }
 
+    /// Also tells, as medians over the bursts, how many of the peer's sends carried a burst to the library and how many
+    /// to the bare reader: the stand-in's writer may merge a backlog of records into one send, where the bare sender
+    /// makes one for each frame.
     Figure Receive(J2534_ULONG channel)
     {
         std::vector<double> library;
         std::vector<double> bare;
+        std::vector<double> librarySends;
+        std::vector<double> libraryRecords;
+        std::vector<double> libraryBytes;
+        std::vector<double> bareSends;
         for (std::size_t i = 0; i < m_settings.bursts; ++i)
         {
-            library.push_back(m_settings.burst / Seconds(Burst({channel}, m_settings.burst)));
+            const BurstRun run = Burst({channel}, m_settings.burst);
+            m_faults.receive += run.faults;
+            library.push_back(m_settings.burst / Seconds(run.time));
+            librarySends.push_back(run.sends.sends);
+            libraryRecords.push_back(run.sends.records);
+            libraryBytes.push_back(run.sends.bytes);
+
             bare.push_back(BareReceiveRate(m_peer, m_settings.burst));
+            bareSends.push_back(TakeSends().sends);
         }
         const double ratio = Median(library) / Median(bare);
-        return {"receive_ratio", ratio, "at least 0.6", ratio >= 0.6,
-                PerSecond(Median(library)) + " against " + PerSecond(Median(bare))};
+        return {"receive_ratio", ratio, "at least 0.6", ratio >= 0.6 && m_faults.receive == 0,
+                PerSecond(Median(library)) + " against " + PerSecond(Median(bare)) + "; a burst of " +
+                    std::to_string(m_settings.burst) + " frames went as " + Count(Median(libraryRecords)) +
+                    " records of " + Count(Median(libraryBytes)) + " bytes in " + Count(Median(librarySends)) +
+                    " sends, to the bare reader in " + Count(Median(bareSends)) + FaultsNote(m_faults.receive)};
     }
 
-    Figure Lost(J2534_ULONG channel)
+    PacedRun Paced(J2534_ULONG channel)
     {
-        const auto count = static_cast<std::size_t>(m_settings.pacedRate * m_settings.pacedSeconds);
-        const unsigned first = Take(count);
-        m_peer.Start("paced " + std::to_string(count) + " " + std::to_string(first) + " " +
+        PacedRun run;
+        run.count = static_cast<std::size_t>(m_settings.pacedRate * m_settings.pacedSeconds);
+        const unsigned first = Take(run.count);
+        m_peer.Start("paced " + std::to_string(run.count) + " " + std::to_string(first) + " " +
                      std::to_string(m_settings.pacedRate));
-        m_uiFaults += ReadNumbered(channel, first, count).faults;
-        m_peer.Finish();
-        return {"frames_lost", static_cast<double>(m_uiFaults), "0", m_uiFaults == 0,
-                "in the receive runs and " + std::to_string(count) + " paced frames"};
+        run.faults = ReadNumbered(channel, first, run.count).faults;
+        std::istringstream measured(m_peer.Finish());
+        if (!(measured >> run.seconds >> run.latest))
+            throw std::runtime_error("the peer did not tell how it paced the frames");
+        m_faults.paced += run.faults;
+        return run;
+    }
+
+    /// Counts every fault of every run. A paced run that fell short of its rate or its length was not the run asked
+    /// for, and so cannot show that nothing is lost in one.
+    Figure Lost(const PacedRun& paced) const
+    {
+        const double wantedSeconds = static_cast<double>(paced.count - 1) / m_settings.pacedRate;
+        const double rate = paced.seconds > 0 ? static_cast<double>(paced.count - 1) / paced.seconds : 0;
+        const bool reached = rate >= m_settings.pacedRate * (1 - m_settings.pacedTolerance) &&
+                             paced.seconds >= wantedSeconds * (1 - m_settings.pacedTolerance);
+        const std::size_t total = m_faults.Total();
+        char pace[200];
+        std::snprintf(pace, sizeof pace, "%zu paced frames sent in %.3f s at %.0f/s, at most %.1f ms late", paced.count,
+                      paced.seconds, rate, paced.latest * 1e3);
+        char shortfall[100] = "";
+        if (!reached)
+            std::snprintf(shortfall, sizeof shortfall, ", more than %.0f %% short of %.0f/s over %.3f s",
+                          m_settings.pacedTolerance * 100, m_settings.pacedRate, wantedSeconds);
+        return {"frames_lost", static_cast<double>(total), "0", total == 0 && reached,
+                std::to_string(m_faults.receive) + " in the receive runs, " + std::to_string(m_faults.paced) +
+                    " paced, " + std::to_string(m_faults.channels) + " in the channel runs, " +
+                    std::to_string(m_faults.memory) + " in the memory run; " + pace + shortfall};
     }
 
     /// With the one channel of the run's device.
@@ -161,15 +247,19 @@ private:
 
     /// The channel of the one-channel runs is alone on its device: beside channels that nobody reads, it would pay for
     /// their frames too, and they would keep stale frames for the runs of all channels.
+    /// A burst that missed frames on any channel fails the figure, on top of the time that its wait adds.
     Figure Scaling()
     {
-        const std::size_t faultsBefore = m_uiFaults;
         std::vector<double> one;
         {
             CDevice device;
             const J2534_ULONG channel = device.Connect(CAN, 500000);
             for (std::size_t i = 0; i < m_settings.bursts; ++i)
-                one.push_back(Seconds(Burst({channel}, m_settings.burst)) / m_settings.burst);
+            {
+                const BurstRun run = Burst({channel}, m_settings.burst);
+                m_faults.channels += run.faults;
+                one.push_back(Seconds(run.time) / m_settings.burst);
+            }
         }
 
         CDevice device;
@@ -191,20 +281,23 @@ private:
         std::vector<double> all;
         for (std::size_t i = 0; i < m_settings.bursts; ++i)
         {
+            const BurstRun run = Burst(channels, m_settings.burst);
+            m_faults.channels += run.faults;
             // Each frame reaches every channel.
-            all.push_back(Seconds(Burst(channels, m_settings.burst)) / (m_settings.burst * channels.size()));
+            all.push_back(Seconds(run.time) / static_cast<double>(m_settings.burst * channels.size()));
         }
         const double ratio = Median(all) / Median(one);
-        return {"channel_scaling_ratio", ratio, "at most 1.5", ratio <= 1.5,
+        return {"channel_scaling_ratio", ratio, "at most 1.5", ratio <= 1.5 && m_faults.channels == 0,
                 Microseconds(Median(all)) + " against " + Microseconds(Median(one)) + " a frame; protocols " + kinds +
-                    "; " + std::to_string(m_uiFaults - faultsBefore) + " frames lost, doubled or reordered"};
+                    FaultsNote(m_faults.channels)};
     }
 
+    /// Frames that the cycles missed leave them less to hold, so they fail the figure too.
     Figure Memory()
     {
         const auto cycle = [this] {
             CDevice device;
-            Burst({device.Connect(CAN, 500000)}, m_settings.burst);
+            m_faults.memory += Burst({device.Connect(CAN, 500000)}, m_settings.burst).faults;
         };
         for (int i = 0; i < 3; ++i)
             cycle();
@@ -212,30 +305,44 @@ private:
         for (std::size_t i = 0; i < m_settings.cycles; ++i)
             cycle();
         const double growth = static_cast<double>(ResidentKib() - before);
-        return {"memory_growth_kib", growth, "at most 1024", growth <= 1024,
+        return {"memory_growth_kib", growth, "at most 1024", growth <= 1024 && m_faults.memory == 0,
                 std::to_string(m_settings.cycles * m_settings.burst) + " frames, " + std::to_string(m_settings.cycles) +
-                    " opens and closes"};
+                    " opens and closes" + FaultsNote(m_faults.memory)};
     }
 
     /// Has the peer put `count` frames on the bus as fast as it can, and reads them on every channel, each on a
-    /// thread of its own. Gives the time from the command to the last frame; what is lost is counted.
-    Clock::duration Burst(const std::vector<J2534_ULONG>& channels, std::size_t count)
+    /// thread of its own. A channel that misses frames adds the time that it waited for them.
+    BurstRun Burst(const std::vector<J2534_ULONG>& channels, std::size_t count)
     {
         const unsigned first = Take(count);
+        TakeSends();
         std::vector<std::future<Reception>> readers;
         const Clock::time_point start = Clock::now();
         m_peer.Start("burst " + std::to_string(count) + " " + std::to_string(first));
         for (const J2534_ULONG channel : channels)
             readers.push_back(std::async(std::launch::async, ReadNumbered, channel, first, count));
-        Clock::time_point last = start;
+        BurstRun run;
+        Clock::time_point end = start;
         for (auto& reader : readers)
         {
             const Reception reception = reader.get();
-            m_uiFaults += reception.faults;
-            last = std::max(last, reception.last);
+            run.faults += reception.faults;
+            end = std::max(end, reception.end);
         }
+        run.time = end - start;
         m_peer.Finish();
-        return last - start;
+        run.sends = TakeSends();
+        return run;
+    }
+
+    /// What the peer has sent since the previous call.
+    Sends TakeSends()
+    {
+        Sends sends;
+        std::istringstream counts(m_peer.Run("sends"));
+        if (!(counts >> sends.sends >> sends.bytes >> sends.records))
+            throw std::runtime_error("the peer did not count its sends");
+        return sends;
     }
 
     unsigned Take(std::size_t count)
@@ -280,10 +387,23 @@ private:
         return text;
     }
 
+    static std::string Count(double count)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", count);
+        return text;
+    }
+
+    /// Nothing when there is nothing to note.
+    static std::string FaultsNote(std::size_t faults)
+    {
+        return faults == 0 ? "" : "; " + std::to_string(faults) + " frames lost, doubled or reordered";
+    }
+
     CPeer& m_peer;
     const Settings m_settings;
     unsigned m_uiNextNumber = 1;
-    std::size_t m_uiFaults = 0;
+    Faults m_faults;
 };
 
 void Print(const std::vector<Figure>& figures)

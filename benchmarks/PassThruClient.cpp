@@ -125,14 +125,13 @@ Reception ReadNumbered(J2534_ULONG channel, unsigned first, std::size_t count)
             ++distinct;
             highest = index;
         }
-        if (read != 0)
-            reception.last = std::chrono::steady_clock::now();
         if (status != STATUS_NOERROR && status != ERR_TIMEOUT && status != ERR_BUFFER_EMPTY &&
             status != ERR_BUFFER_OVERFLOW)
             throw PassThruFailure("PassThruReadMsgs", status);
         if (read == 0 && status != ERR_BUFFER_OVERFLOW)
             break;
     }
+    reception.end = std::chrono::steady_clock::now();
     reception.faults += count - distinct; // lost
     return reception;
 }

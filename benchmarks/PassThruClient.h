@@ -19,7 +19,8 @@ struct Reception
 {
     std::size_t received = 0;
     std::size_t faults = 0; ///< lost, doubled or out of order
-    std::chrono::steady_clock::time_point last{};
+    /// When the reader stopped: at once after the last frame, or after it had waited in vain for the rest.
+    std::chrono::steady_clock::time_point end{};
 };
 
 /// One opened device, closed by the destructor.
@@ -42,7 +43,8 @@ private:
 /// Writes one CAN frame, waits for its confirmation, and reads until the control unit's answer comes.
 void RequestAndAnswer(J2534_ULONG channel, const std::vector<unsigned char>& request, unsigned answerId);
 
-/// Reads until the frames numbered `first` to `first + count - 1` have come, or until none has come for a while.
+/// Reads until as many numbered frames as `count` have come, or until none has come for a while. What is not one of
+/// `first` to `first + count - 1` in order counts as a fault, and so does each of them that did not come.
 Reception ReadNumbered(J2534_ULONG channel, unsigned first, std::size_t count);
 
 } // namespace bench

@@ -1,16 +1,24 @@
 // bench-peer: the stand-in device of the benchmark, in a process of its own. It reads one command a line on standard
-// input and answers each with one line on standard output once it is done:
+// input and answers each with one line on standard output once it is done, "done" and what the command measured:
 //
 //   burst COUNT FIRST          puts COUNT CAN frames on the bus as fast as it can, numbered from FIRST
-//   paced COUNT FIRST RATE     the same, at RATE frames a second
+//   paced COUNT FIRST RATE     the same, at RATE frames a second; answers "done SPAN LATEST", the seconds from the
+//                              first frame on the bus to the last, and the most that a frame was behind its time
 //   bare COUNT PORT            connects to PORT of 127.0.0.1 and sends it COUNT frames of the bytes that a burst
 //                              pushes for each frame, one send each
+//   sends                      answers "done SENDS BYTES RECORDS": the sends of this process that carried bytes, those
+//                              bytes, and the records that the device pushed, all since the previous "sends"
 //
 // Its first line is "bench-peer ready ECHO_PORT": a connection to that port gets back every 64 bytes it sends.
+//
+// The program is linked with every call of `send` routed through `__wrap_send`, the stand-in's included, so that the
+// sends are counted where they are made without a change to the stand-in.
 #include "benchmarks/Frames.h"
 #include "standin/Events.h"
 #include "standin/StandIn.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -21,10 +29,36 @@
 
 #include <sys/socket.h>
 
+extern "C" ssize_t __real_send(int socket, const void* bytes, size_t count, int flags);
+extern "C" ssize_t __wrap_send(int socket, const void* bytes, size_t count, int flags);
+
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+// Signed, since a send may be counted and taken back across a reading.
+std::atomic<long long> g_iSends{0};
+std::atomic<long long> g_iSentBytes{0};
+
+} // namespace
+
+/// Counts the send before it is made and takes it back if it carried nothing, so that a count read once the reader has
+/// the bytes takes in the send that carried them, even while its thread has not yet returned from it.
+extern "C" ssize_t __wrap_send(int socket, const void* bytes, size_t count, int flags)
+{
+    ++g_iSends;
+    g_iSentBytes += static_cast<long long>(count);
+    const ssize_t sent = __real_send(socket, bytes, count, flags);
+    const long long carried = sent > 0 ? sent : 0;
+    if (carried == 0)
+        --g_iSends;
+    g_iSentBytes -= static_cast<long long>(count) - carried;
+    return sent;
+}
+
+namespace
+{
 
 /// Answers each block of `bench::ExchangeSize` bytes with the same bytes, for one connection after another.
 void Echo(int listener)
@@ -48,18 +82,37 @@ void Burst(standin::CStandIn& device, UNUM32 count, UNUM32 first)
         device.vehicle.PutOnBus(bench::NumberedFrame(number));
 }
 
-/// Keeps to the rate on average, frame by frame, and catches up after it has been held up.
-void Paced(standin::CStandIn& device, UNUM32 count, UNUM32 first, double rate)
+/// Keeps to the rate on average, frame by frame, and catches up after it has been held up. Answers with the seconds
+/// from the first frame on the bus to the last, and the most that a frame came after its time.
+std::string Paced(standin::CStandIn& device, UNUM32 count, UNUM32 first, double rate)
 {
     const Clock::time_point start = Clock::now();
+    Clock::time_point firstOnBus;
+    Clock::time_point lastOnBus;
+    Clock::duration latest{};
     for (UNUM32 sent = 0; sent != count; ++sent)
     {
         const auto due =
             start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sent / rate));
         if (due > Clock::now())
             std::this_thread::sleep_until(due);
+        const Clock::time_point put = Clock::now();
+        latest = std::max(latest, put - due);
         device.vehicle.PutOnBus(bench::NumberedFrame(first + sent));
+        if (sent == 0)
+            firstOnBus = put;
+        lastOnBus = put;
     }
+    const auto seconds = [](Clock::duration duration) { return std::chrono::duration<double>(duration).count(); };
+    return "done " + std::to_string(seconds(lastOnBus - firstOnBus)) + " " + std::to_string(seconds(latest));
+}
+
+std::string CountSends(standin::CStandIn& device)
+{
+    const std::size_t records = device.traffic.CountPushes();
+    device.traffic.ClearRequests();
+    return "done " + std::to_string(g_iSends.exchange(0)) + " " + std::to_string(g_iSentBytes.exchange(0)) + " " +
+           std::to_string(records);
 }
 
 bool Bare(UNUM32 count, UNUM16 port)
@@ -89,8 +142,10 @@ std::string Run(standin::CStandIn& device, const std::string& line)
         double rate = 0;
         if (!(words >> rate) || rate <= 0)
             return "error: no rate";
-        Paced(device, count, argument, rate);
+        return Paced(device, count, argument, rate);
     }
+    else if (command == "sends")
+        return CountSends(device);
     else if (command == "bare")
         return Bare(count, static_cast<UNUM16>(argument)) ? "done" : "error: the reader went away";
     else

@@ -25,12 +25,12 @@ public:
 
     /// Starts a command without waiting for it.
     void Start(const std::string& command);
-    /// Waits for the answer to the command started last; throws unless it is "done".
-    void Finish();
-    void Run(const std::string& command)
+    /// Waits for the answer to the command started last; throws unless it is "done". Gives what follows that word.
+    std::string Finish();
+    std::string Run(const std::string& command)
     {
         Start(command);
-        Finish();
+        return Finish();
     }
 
 private:

@@ -16,6 +16,7 @@ namespace
 {
 
 constexpr char ReadyWord[] = "bench-peer ready ";
+constexpr char DoneWord[] = "done";
 
 } // namespace
 
@@ -65,11 +66,13 @@ void CPeer::Start(const std::string& command)
     std::fflush(m_pToPeer);
 }
 
-void CPeer::Finish()
+std::string CPeer::Finish()
 {
     const std::string answer = ReadLine();
-    if (answer != "done")
+    constexpr std::size_t length = sizeof DoneWord - 1;
+    if (answer.compare(0, length, DoneWord) != 0 || (answer.size() > length && answer[length] != ' '))
         throw std::runtime_error("the peer answered: " + answer);
+    return answer.size() > length ? answer.substr(length + 1) : std::string();
 }
 
 std::string CPeer::ReadLine()
