@@ -1,7 +1,7 @@
 #include "common/net/IFMonitor.h"
 
-#include "tests/common/net/OwnNetwork.h"
 #include "tests/support/Collector.h"
+#include "tests/support/OwnNetwork.h"
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/net/ClientSocket.h"
 #include "common/net/SocketTime.h"
-#include "tests/common/net/OwnNetwork.h"
-#include "tests/common/net/RawSocket.h"
 #include "tests/support/Collector.h"
+#include "tests/support/OwnNetwork.h"
 #include "tests/support/Project.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/Resources.h"
 
 #include <gmock/gmock.h>
