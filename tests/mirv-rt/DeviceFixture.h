@@ -6,6 +6,8 @@
 #include "mirv-rt/device/DeviceMgr.h"
 #include "standin/StandIn.h"
 #include "tests/support/Collector.h"
+#include "tests/support/Feed.h"
+#include "tests/support/WireCase.h"
 
 #include <gmock/gmock.h>
 
@@ -95,11 +97,7 @@ protected:
         CIdentClient::GetIdentClient()->GetVCIStatus(m_uiSerial, status);
         status.m_infoList.RemoveNameValue("ProductVersion");
         change(status);
-
-        CArchiveBuffer in(true, CArchiveBuffer::GROW_SIZE);
-        CArchiveBuffer out(true, CArchiveBuffer::GROW_SIZE);
-        ASSERT_TRUE(event.Serialize(in));
-        CIdentClient::GetIdentClient()->OnDataReceived(in, out, "", "");
+        ASSERT_EQ(Feed(*CIdentClient::GetIdentClient(), Written(event)), 0);
     }
 
     void SetModuleState(UNUM32 state)

@@ -3,6 +3,7 @@
 #include "common/core/VCITime.h"
 #include "common/net/SocketTime.h"
 #include "platform/Platform.h"
+#include "tests/support/Feed.h"
 #include "tests/support/RawSocket.h"
 #include "tests/support/Resources.h"
 

@@ -7,6 +7,7 @@
 #include "pdu-data/VehicleCommands.h"
 #include "standin/StandIn.h"
 #include "tests/support/Collector.h"
+#include "tests/support/Feed.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WireCase.h"
 
@@ -114,22 +115,6 @@ inline std::size_t Occurrences(const std::string& text, const std::string& part)
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
-}
-
-/// A record's bytes as a server socket hands them to its sink.
-inline int Feed(IServerEvent& sink, const Bytes& bytes, Bytes* answer = nullptr)
-{
-    CArchiveBuffer in(false, CArchiveBuffer::GROW_SIZE);
-    CArchiveBuffer out(true, CArchiveBuffer::GROW_SIZE);
-    unsigned int size = 0;
-    in.AllocateData(static_cast<unsigned int>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), in.GetData(size));
-
-    const int result = sink.OnDataReceived(in, out, "", "");
-    const UNUM8* const written = out.GetData(size);
-    if (answer)
-        answer->assign(written, written + size);
-    return result;
 }
 
 /// A stand-in device that the identification client knows, and a transport that is not connected yet.
