@@ -1,25 +1,17 @@
 // The device's own calls through the built pass-thru library: its readings, its pins, and opening, closing and losing
 // it.
+#include "tests/support/Resources.h"
 #include "tests/system/pass-thru/PassThruSystem.h"
-
-#include <boost/filesystem.hpp>
 
 #include <fstream>
 #include <future>
+#include <optional>
 
 using namespace testing;
 using standin::CanMessage;
 
 namespace
 {
-
-std::size_t EntriesIn(const std::string& folder)
-{
-    std::size_t count = 0;
-    for (auto it = boost::filesystem::directory_iterator(folder); it != boost::filesystem::directory_iterator(); ++it)
-        ++count;
-    return count;
-}
 
 bool PduLibraryIsMapped()
 {
@@ -71,7 +63,7 @@ TEST_F(PassThruDevice, OpensAgainAndAgainAndUnloadsTheDeviceLibraryEachTime)
 {
     J2534_ULONG second = 0;
     EXPECT_EQ(PassThruOpen(nullptr, &second), ERR_DEVICE_IN_USE);
-    std::size_t threads = 0, descriptors = 0;
+    std::optional<CResourceCheck> resources;
     for (int round = 0; round < 10; ++round)
     {
         SCOPED_TRACE(round);
@@ -80,10 +72,9 @@ TEST_F(PassThruDevice, OpensAgainAndAgainAndUnloadsTheDeviceLibraryEachTime)
         EXPECT_FALSE(PduLibraryIsMapped());
         EXPECT_THAT(m_device.vehicle.Links(), IsEmpty());
         if (round == 0)
-            threads = EntriesIn("/proc/self/task"), descriptors = EntriesIn("/proc/self/fd");
+            resources.emplace();
         // The stand-in ends its side of a session on a thread of its own, a little later.
-        EXPECT_TRUE(WaitUntil([&] { return EntriesIn("/proc/self/task") <= threads; })) << EntriesIn("/proc/self/task");
-        EXPECT_TRUE(WaitUntil([&] { return EntriesIn("/proc/self/fd") <= descriptors; })) << EntriesIn("/proc/self/fd");
+        EXPECT_TRUE(resources->NothingLeft());
         EXPECT_EQ(PassThruConnect(m_ulDevice, CAN, 0, 500000, &m_ulChannel), ERR_INVALID_DEVICE_ID);
         ASSERT_EQ(PassThruOpen(nullptr, &m_ulDevice), STATUS_NOERROR) << LastError();
     }
