@@ -5,7 +5,7 @@
 #include "common/services/IdentClient.h"
 #include "common/status/IdentStatusRecords.h"
 #include "standin/StandIn.h"
-#include "tests/common/transport/TransportFixture.h"
+#include "tests/support/Feed.h"
 #include "tests/support/WireCase.h"
 
 #include <gmock/gmock.h>

@@ -1,19 +1,20 @@
 // Orders of events that a real device produces too seldom to test: here they happen inside the command.
 
 #include "api-layer/PDUModule.h"
+#include "tests/support/AcceptingDevice.h"
 
 #include <gmock/gmock.h>
 
 namespace
 {
 
-/// A device that gives every link the same handle and accepts everything.
-class PDUModule : public testing::Test, public IVehicleCommand, public IPDUEventCallback
+/// A device that accepts everything, and runs `beforeReply` inside the commands that destroy and connect a link.
+class PDUModule : public testing::Test, public CAcceptingDevice, public IPDUEventCallback
 {
 protected:
     static constexpr UNUM32 DeviceLink = 77;
 
-    PDUModule() { module.Initialize(*this, *this); }
+    PDUModule() : CAcceptingDevice(DeviceLink) { module.Initialize(*this, *this); }
 
     UNUM32 CreateLink()
     {
@@ -36,31 +37,9 @@ protected:
         module.OnStatus(DeviceLink, std::move(item));
     }
 
-    UNUM32 CreateComLogicalLink(const CPDUResourceData*, UNUM32, const CPDUFlagData*, UNUM32& hCLL) override
-    {
-        hCLL = DeviceLink;
-        return 0;
-    }
-    UNUM32 DestroyComLogicalLink(UNUM32) override { return beforeReply(), 0; }
-    UNUM32 Connect(UNUM32, UNUM32&) override { return beforeReply(), 0; }
+    UNUM32 DestroyComLogicalLink(unsigned int) override { return beforeReply(), 0; }
+    UNUM32 Connect(unsigned int, unsigned int&) override { return beforeReply(), 0; }
 
-    UNUM32 Initialize(CContext*, IVehicleResponse*) override { return 0; }
-    UNUM32 ModuleDisconnect() override { return 0; }
-    UNUM32 StartPDU() override { return 0; }
-    UNUM32 LockRsc(UNUM32, UNUM32) override { return 0; }
-    UNUM32 UnlockRsc(UNUM32, UNUM32) override { return 0; }
-    UNUM32 GetComParam(UNUM32, UNUM32, std::unique_ptr<CPDUComParam>&) override { return 0; }
-    UNUM32 SetComParam(UNUM32, const CPDUComParam&) override { return 0; }
-    UNUM32 GetUniqueRespIdTable(UNUM32, std::unique_ptr<CPDUUniqueRespIdTable>&) override { return 0; }
-    UNUM32 SetUniqueRespIdTable(UNUM32, const CPDUUniqueRespIdTable&) override { return 0; }
-    UNUM32 Disconnect(UNUM32, UNUM32&) override { return 0; }
-    UNUM32 StartComPrimitive(UNUM32, UNUM32, UNUM32, const UNUM8*, const CPDUCoPCtrlData*, UNUM32&) override
-    {
-        return 0;
-    }
-    UNUM32 CancelComPrimitive(UNUM32, UNUM32) override { return 0; }
-    UNUM32 IOCtl(UNUM32, UNUM32, const CPDUDataItem*, std::unique_ptr<CPDUDataItem>&, UNUM32&) override { return 0; }
-    UNUM32 GetResourceStatus(CPDURscStatusItem&) override { return 0; }
     void OnPDUEvent(CALLBACKFNC, T_PDU_EVT_DATA, UNUM32, UNUM32, void*) override {}
 
     CPDUModule module{1};

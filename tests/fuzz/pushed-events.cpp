@@ -14,6 +14,7 @@
 #include "j2534/Server.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/j2534/FakePdu.h"
+#include "tests/support/AcceptingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -27,40 +28,6 @@ namespace
 
 constexpr UNUM32 DeviceLink = 7;
 constexpr std::array<UNUM32, 6> Protocols{CAN, ISO15765, J1850VPW, ISO9141, ISO14230, CAN_PS};
-
-/// The device below the D-PDU library's module: it accepts every command.
-class CAcceptingDevice : public IVehicleCommand
-{
-public:
-    UNUM32 Initialize(CContext*, IVehicleResponse*) override { return 0; }
-    UNUM32 ModuleDisconnect() override { return 0; }
-    UNUM32 StartPDU() override { return 0; }
-    UNUM32 CreateComLogicalLink(const CPDUResourceData*, UNUM32, const CPDUFlagData*, UNUM32& hCLL) override
-    {
-        hCLL = DeviceLink;
-        return 0;
-    }
-    UNUM32 DestroyComLogicalLink(UNUM32) override { return 0; }
-    UNUM32 LockRsc(UNUM32, UNUM32) override { return 0; }
-    UNUM32 UnlockRsc(UNUM32, UNUM32) override { return 0; }
-    UNUM32 GetComParam(UNUM32, UNUM32, std::unique_ptr<CPDUComParam>&) override { return 0; }
-    UNUM32 SetComParam(UNUM32, const CPDUComParam&) override { return 0; }
-    UNUM32 GetUniqueRespIdTable(UNUM32, std::unique_ptr<CPDUUniqueRespIdTable>&) override { return 0; }
-    UNUM32 SetUniqueRespIdTable(UNUM32, const CPDUUniqueRespIdTable&) override { return 0; }
-    UNUM32 Connect(UNUM32, UNUM32&) override { return 0; }
-    UNUM32 Disconnect(UNUM32, UNUM32&) override { return 0; }
-    UNUM32 StartComPrimitive(UNUM32, UNUM32, UNUM32, const UNUM8*, const CPDUCoPCtrlData*, UNUM32& hCoP) override
-    {
-        hCoP = ++m_uiLastCop;
-        return 0;
-    }
-    UNUM32 CancelComPrimitive(UNUM32, UNUM32) override { return 0; }
-    UNUM32 IOCtl(UNUM32, UNUM32, const CPDUDataItem*, std::unique_ptr<CPDUDataItem>&, UNUM32&) override { return 0; }
-    UNUM32 GetResourceStatus(CPDURscStatusItem&) override { return 0; }
-
-private:
-    UNUM32 m_uiLastCop = 0;
-};
 
 /// What the D-PDU library's session does with what the transport delivers: it hands it to the module.
 class CSession : public IVehicleResponse, public IVCIResponse, public IPDUEventCallback
@@ -180,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const UNUM32 hLink = pdu.Links().at(0);
 
-    CAcceptingDevice vehicle;
+    CAcceptingDevice vehicle(DeviceLink);
     {
         CPDUModule module(1);
         module.Initialize(session, vehicle);

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 #include "tests/mirv-rt/DeviceFixture.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/Waiting.h"
 
 #include <boost/filesystem/operations.hpp>
 

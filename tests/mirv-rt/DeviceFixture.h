@@ -5,7 +5,9 @@
 #include "common/status/IdentStatusRecords.h"
 #include "mirv-rt/device/DeviceMgr.h"
 #include "standin/StandIn.h"
-#include "tests/support/Waiting.h"
+#include "tests/support/Collector.h"
+#include "tests/support/Feed.h"
+#include "tests/support/WireCase.h"
 
 #include <gmock/gmock.h>
 
@@ -62,27 +64,17 @@ public:
 
     int OnEvent(unsigned int type, unsigned int subType) override
     {
-        const CLock lock(m_mutex);
-        m_events.emplace_back(type, subType);
+        m_events.Add({type, subType});
         return 0;
     }
 
     int OnData(CSerialize*) override { return 0; }
 
     /// Takes the events so far, once there are `count` of them or the time is up.
-    Events Take(std::size_t count = 0)
-    {
-        WaitUntil([&] {
-            const CLock lock(m_mutex);
-            return m_events.size() >= count;
-        });
-        const CLock lock(m_mutex);
-        return std::exchange(m_events, {});
-    }
+    Events Take(std::size_t count = 0) { return m_events.Take(count); }
 
 private:
-    boost::mutex m_mutex;
-    Events m_events;
+    CCollector<Events::value_type> m_events;
 };
 
 /// The stand-in device, known to the identification client.
@@ -105,11 +97,7 @@ protected:
         CIdentClient::GetIdentClient()->GetVCIStatus(m_uiSerial, status);
         status.m_infoList.RemoveNameValue("ProductVersion");
         change(status);
-
-        CArchiveBuffer in(true, CArchiveBuffer::GROW_SIZE);
-        CArchiveBuffer out(true, CArchiveBuffer::GROW_SIZE);
-        ASSERT_TRUE(event.Serialize(in));
-        CIdentClient::GetIdentClient()->OnDataReceived(in, out, "", "");
+        ASSERT_EQ(Feed(*CIdentClient::GetIdentClient(), Written(event)), 0);
     }
 
     void SetModuleState(UNUM32 state)

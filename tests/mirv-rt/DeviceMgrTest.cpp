@@ -2,6 +2,7 @@
 #include "common/records/SessionRecords.h"
 #include "tests/mirv-rt/DeviceFixture.h"
 #include "tests/support/Resources.h"
+#include "tests/support/Waiting.h"
 
 #include <future>
 

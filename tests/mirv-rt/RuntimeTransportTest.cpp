@@ -5,6 +5,7 @@
 #include "standin/LegacyPeer.h"
 #include "tests/mirv-rt/DeviceFixture.h"
 #include "tests/support/Resources.h"
+#include "tests/support/Waiting.h"
 
 using standin::Fault;
 using testing::ElementsAre;

@@ -7,6 +7,8 @@
 #include "mirv-rt/module/VCIModule.h"
 #include "standin/StandIn.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/Feed.h"
+#include "tests/support/WireCase.h"
 
 #include <gmock/gmock.h>
 
@@ -43,10 +45,7 @@ protected:
         CIdentEvent_Send event(QUV_RT_SYS_EVT, QUV_RT_SYS_EVT_DEVICE_STATE);
         for (const CVCIStatus& status : statuses)
             event.m_statusMap[status.m_uiSerialNumber] = status;
-        CArchiveBuffer in(true, CArchiveBuffer::GROW_SIZE);
-        CArchiveBuffer out(true, CArchiveBuffer::GROW_SIZE);
-        ASSERT_TRUE(event.Serialize(in));
-        CIdentClient::GetIdentClient()->OnDataReceived(in, out, "", "");
+        ASSERT_EQ(Feed(*CIdentClient::GetIdentClient(), Written(event)), 0);
         m_manager.OnMirvRtEvent(nullptr, QUV_RT_SYS_EVT, QUV_RT_SYS_EVT_DEVICE_STATE, QUV_RT_SYSTEM_HANDLE, nullptr);
     }
 

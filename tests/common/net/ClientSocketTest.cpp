@@ -1,9 +1,9 @@
 #include "common/net/ClientSocket.h"
 
 #include "common/net/SocketTime.h"
-#include "tests/common/net/BusyHost.h"
-#include "tests/common/net/RawSocket.h"
+#include "tests/support/BusyHost.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/Resources.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,7 @@
 #include "common/net/IFMonitor.h"
 
-#include "tests/common/net/OwnNetwork.h"
+#include "tests/support/Collector.h"
+#include "tests/support/OwnNetwork.h"
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
 
@@ -8,7 +9,6 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 
 using testing::ElementsAre;
 
@@ -62,21 +62,12 @@ protected:
 
     int Note(const std::string& notice)
     {
-        const std::lock_guard lock(m_mutex);
-        m_notices.push_back(notice);
+        m_notices.Add(notice);
         return 0;
     }
 
     /// Waits for `count` notices and takes all there are.
-    std::vector<std::string> Notices(std::size_t count)
-    {
-        WaitUntil([&] {
-            const std::lock_guard lock(m_mutex);
-            return m_notices.size() >= count;
-        });
-        const std::lock_guard lock(m_mutex);
-        return std::exchange(m_notices, {});
-    }
+    std::vector<std::string> Notices(std::size_t count) { return m_notices.Take(count); }
 
     /// Returns once the monitor has read from `source`.
     void Refresh(const CIFMonitor::InterfaceSource& source)
@@ -94,8 +85,7 @@ protected:
     CIFMonitor& m_monitor = *CIFMonitor::GetIFMonitor();
     CIFList m_list;
     std::function<void()> m_duringNotice;
-    std::mutex m_mutex;
-    std::vector<std::string> m_notices;
+    CCollector<std::string> m_notices;
 };
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include "common/net/NetworkAppender.h"
 #include "platform/Platform.h"
-#include "tests/common/net/RawSocket.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/Resources.h"
 
 #include <gmock/gmock.h>

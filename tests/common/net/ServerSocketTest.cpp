@@ -2,9 +2,10 @@
 
 #include "common/net/ClientSocket.h"
 #include "common/net/SocketTime.h"
-#include "tests/common/net/OwnNetwork.h"
-#include "tests/common/net/RawSocket.h"
+#include "tests/support/Collector.h"
+#include "tests/support/OwnNetwork.h"
 #include "tests/support/Project.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/Resources.h"
 
 #include <gmock/gmock.h>
@@ -55,22 +56,10 @@ protected:
 
     void OnConnect(const char*) override { Note("connect"); }
 
-    void Note(const char* call)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_calls.emplace_back(call);
-    }
+    void Note(const char* call) { m_calls.Add(call); }
 
     /// Waits for `count` calls of the sink and takes all there are.
-    std::vector<std::string> Calls(std::size_t count)
-    {
-        WaitUntil([&] {
-            const std::lock_guard lock(m_mutex);
-            return m_calls.size() >= count;
-        });
-        const std::lock_guard lock(m_mutex);
-        return std::exchange(m_calls, {});
-    }
+    std::vector<std::string> Calls(std::size_t count) { return m_calls.Take(count); }
 
     void Start(bool persistent, int type = CIFTypes::TCP_SOCKET)
     {
@@ -82,8 +71,8 @@ protected:
         return CRawSocket::Connected(m_server.GetPort(), SOCK_STREAM, from);
     }
 
-    std::mutex m_mutex;
-    std::vector<std::string> m_calls;
+    CCollector<std::string> m_calls;
+    std::mutex m_mutex; ///< guards the records and their ends
     std::vector<Bytes> m_records;
     std::string m_strEnds;
     std::atomic<int> m_iAnswer{0};

@@ -2,8 +2,8 @@
 
 #include "common/net/SocketTime.h"
 #include "common/net/TraceRoutePackets.h"
-#include "tests/common/net/OwnNetwork.h"
-#include "tests/common/net/RawSocket.h"
+#include "tests/support/OwnNetwork.h"
+#include "tests/support/RawSocket.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,8 @@
 #include "common/core/VCITime.h"
 #include "common/net/SocketTime.h"
 #include "platform/Platform.h"
-#include "tests/common/net/RawSocket.h"
+#include "tests/support/Feed.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/Resources.h"
 
 #include <gmock/gmock.h>

@@ -7,6 +7,7 @@
 #include "common/status/IdentStatusRecords.h"
 #include "common/status/VCIStatusDiff.h"
 #include "standin/StandIn.h"
+#include "tests/support/Feed.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WireCase.h"
 
@@ -87,14 +88,9 @@ protected:
     /// Hands the client a frame as the server socket does, and gives its answer.
     std::vector<UNUM8> Push(const std::vector<UNUM8>& bytes, int expectedResult = 0)
     {
-        CArchiveBuffer in(false, CArchiveBuffer::GROW_SIZE);
-        CArchiveBuffer out(true, CArchiveBuffer::GROW_SIZE);
-        unsigned int size = 0;
-        in.AllocateData(static_cast<unsigned>(bytes.size()));
-        std::copy(bytes.begin(), bytes.end(), in.GetData(size));
-        EXPECT_EQ(m_client.OnDataReceived(in, out, "", ""), expectedResult);
-        const UNUM8* answer = out.GetData(size);
-        return {answer, answer + size};
+        std::vector<UNUM8> answer;
+        EXPECT_EQ(Feed(m_client, bytes, &answer), expectedResult);
+        return answer;
     }
 
     void PushStatuses(const std::vector<CVCIStatus>& statuses)

@@ -1,7 +1,7 @@
 #include "pdu-data/VCISessionRecords.h"
-#include "tests/common/net/OwnNetwork.h"
-#include "tests/common/net/RawSocket.h"
 #include "tests/common/transport/TransportFixture.h"
+#include "tests/support/OwnNetwork.h"
+#include "tests/support/RawSocket.h"
 
 #include <future>
 

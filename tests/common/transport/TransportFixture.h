@@ -6,6 +6,8 @@
 #include "common/transport/CmdTransport.h"
 #include "pdu-data/VehicleCommands.h"
 #include "standin/StandIn.h"
+#include "tests/support/Collector.h"
+#include "tests/support/Feed.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WireCase.h"
 
@@ -79,19 +81,8 @@ public:
         return m_vciEvents;
     }
 
-    std::size_t Count() const
-    {
-        const CLock lock(m_mutex);
-        return m_events.size();
-    }
-
     /// Waits for `count` events, and takes all that are there.
-    std::vector<Seen> Take(std::size_t count)
-    {
-        WaitUntil([&] { return Count() >= count; });
-        const CLock lock(m_mutex);
-        return std::exchange(m_events, {});
-    }
+    std::vector<Seen> Take(std::size_t count) { return m_events.Take(count); }
 
     boost::recursive_mutex linkLock;
     std::atomic<int> entered{0}; ///< calls begun, also those that wait for the lock
@@ -109,14 +100,13 @@ private:
             seen.code = *static_cast<const UNUM32*>(event.pData);
 
         const CRecursiveLock lock(linkLock);
-        const CLock logLock(m_mutex);
-        m_events.push_back(std::move(seen));
+        m_events.Add(std::move(seen));
         return Answer;
     }
 
     mutable boost::mutex m_mutex;
     std::vector<unsigned int> m_vciEvents;
-    std::vector<Seen> m_events;
+    CCollector<Seen> m_events;
 };
 
 inline std::size_t Occurrences(const std::string& text, const std::string& part)
@@ -125,22 +115,6 @@ inline std::size_t Occurrences(const std::string& text, const std::string& part)
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
-}
-
-/// A record's bytes as a server socket hands them to its sink.
-inline int Feed(IServerEvent& sink, const Bytes& bytes, Bytes* answer = nullptr)
-{
-    CArchiveBuffer in(false, CArchiveBuffer::GROW_SIZE);
-    CArchiveBuffer out(true, CArchiveBuffer::GROW_SIZE);
-    unsigned int size = 0;
-    in.AllocateData(static_cast<unsigned int>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), in.GetData(size));
-
-    const int result = sink.OnDataReceived(in, out, "", "");
-    const UNUM8* const written = out.GetData(size);
-    if (answer)
-        answer->assign(written, written + size);
-    return result;
 }
 
 /// A stand-in device that the identification client knows, and a transport that is not connected yet.

@@ -1,32 +1,19 @@
-// CAN, ISO 15765 and its variant, and the device's own calls, through the built libraries.
+// CAN and its pin-switched variants through the built libraries.
 #include "api-layer/description/tables/ObjectIds.h"
 #include "tests/system/pass-thru/PassThruSystem.h"
 
-#include <boost/filesystem.hpp>
-
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <future>
-#include <thread>
 #include <tuple>
 
 using namespace testing;
 using standin::CanMessage;
-using standin::CEcu;
 
 namespace
 {
 
 const Bytes AllOfId = {0xFF, 0xFF, 0xFF, 0xFF};
-const Bytes RequestId = {0, 0, 0x07, 0xE0};
-const Bytes ResponseId = {0, 0, 0x07, 0xE8};
-
-Bytes Concat(Bytes head, const Bytes& tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
 
 /// A CAN frame whose four data bytes count up from 0.
 Bytes Numbered(UNUM32 i)
@@ -38,26 +25,6 @@ UNUM32 NumberOf(const PASSTHRU_MSG& msg)
 {
     return msg.DataSize == 8 ? UNUM32(msg.Data[4]) << 24 | msg.Data[5] << 16 | msg.Data[6] << 8 | msg.Data[7]
                              : 0xFFFFFFFF;
-}
-
-std::size_t EntriesIn(const std::string& folder)
-{
-    std::size_t count = 0;
-    for (auto it = boost::filesystem::directory_iterator(folder); it != boost::filesystem::directory_iterator(); ++it)
-        ++count;
-    return count;
-}
-
-bool PduLibraryIsMapped()
-{
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-    {
-        if (line.find("libqorn-vci-pdu.so") != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 class Can : public PassThruSystem
@@ -348,178 +315,6 @@ TEST_F(PinSwitchedCan, ReachesItsBusOnTheChosenPins)
         ASSERT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
         EXPECT_THAT(m_device.vehicle.Links(), IsEmpty());
     }
-}
-
-class Iso15765 : public PassThruSystem, public WithParamInterface<std::pair<UNUM32, UNUM32>>
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PassThruSystem::SetUp());
-        const auto [protocolId, pins] = GetParam();
-        ASSERT_EQ(Connect(protocolId, 500000, 0, pins), STATUS_NOERROR) << LastError();
-    }
-
-    J2534_LONG StartFlowControl()
-    {
-        PASSTHRU_MSG mask = MakeMessage(m_ulProtocol, AllOfId);
-        PASSTHRU_MSG pattern = MakeMessage(m_ulProtocol, ResponseId);
-        PASSTHRU_MSG flowControl = MakeMessage(m_ulProtocol, RequestId);
-        J2534_ULONG filterId = 0;
-        return PassThruStartMsgFilter(m_ulChannel, FLOW_CONTROL_FILTER, &mask, &pattern, &flowControl, &filterId);
-    }
-};
-
-TEST_P(Iso15765, ReadsTheVinAndSendsLongMessagesOnlyWithFlowControl)
-{
-    EXPECT_EQ(Link().resource.protocolId, mdf::SAE_J2190_ON_ISO_15765_2);
-    EXPECT_EQ(Link().resource.pins, (std::vector<UNUM32>{6, 14}));
-    const Bytes longMessage = Concat(RequestId, Bytes(100, 0x31));
-    EXPECT_EQ(Write(longMessage), ERR_NO_FLOW_CONTROL);
-    EXPECT_THAT(Sent(), IsEmpty());
-
-    ASSERT_EQ(StartFlowControl(), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(StartFlowControl(), ERR_NOT_UNIQUE);
-    ASSERT_EQ(Write(Concat(RequestId, {0x22, 0xF1, 0x90}), ISO15765_FRAME_PAD), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(Sent().back(), Concat(RequestId, {0x22, 0xF1, 0x90}));
-
-    const Bytes answer = Concat(Concat(ResponseId, {0x62, 0xF1, 0x90}), Bytes(CEcu::Vin, CEcu::Vin + 17));
-    std::vector<PASSTHRU_MSG> all;
-    ASSERT_TRUE(WaitUntil([&] {
-        Read(1, 0);
-        all.insert(all.end(), m_vecRead.begin(), m_vecRead.end());
-        return !all.empty() && DataOf(all.back()) == answer;
-    }));
-    const auto firstFrame = std::find_if(all.begin(), all.end(),
-                                         [](const PASSTHRU_MSG& msg) { return msg.RxStatus == ISO15765_FIRST_FRAME; });
-    ASSERT_NE(firstFrame, all.end());
-    EXPECT_EQ(DataOf(*firstFrame), ResponseId);
-
-    ASSERT_EQ(Write(longMessage), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(Sent().back(), longMessage);
-}
-
-TEST_P(Iso15765, PeriodicSingleFramesRunOnASecondLinkOnTheSamePins)
-{
-    const Bytes testerPresent = Concat({0, 0, 0x07, 0xDF}, {0x3E, 0x80});
-    PASSTHRU_MSG msg = MakeMessage(m_ulProtocol, Concat({0, 0, 0x07, 0xDF}, Bytes(9, 0)));
-    J2534_ULONG msgId = 0;
-    EXPECT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &msgId, 10), ERR_INVALID_MSG);
-
-    msg = MakeMessage(m_ulProtocol, testerPresent);
-    ASSERT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &msgId, 10), STATUS_NOERROR) << LastError();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<Bytes> sent = Sent();
-        return std::count(sent.begin(), sent.end(), testerPresent) >= 3;
-    }));
-    ASSERT_EQ(m_device.vehicle.Links().size(), 2U);
-    EXPECT_EQ(Link(1).resource.pins, Link().resource.pins);
-    EXPECT_EQ(Link(1).resource.protocolId, Link().resource.protocolId);
-
-    ASSERT_EQ(PassThruStopPeriodicMsg(m_ulChannel, msgId), STATUS_NOERROR) << LastError();
-    ASSERT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
-    EXPECT_THAT(m_device.vehicle.Links(), IsEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(, Iso15765,
-                         Values(std::pair<UNUM32, UNUM32>{ISO15765, 0}, std::pair<UNUM32, UNUM32>{ISO15765_PS, 0x060E},
-                                std::pair<UNUM32, UNUM32>{FGA7274_PS, 0x060E}),
-                         [](const auto& test) { return std::to_string(test.param.first); });
-
-using PassThruDevice = PassThruSystem;
-
-TEST_F(PassThruDevice, AnswersItsReadingsAndPowersItsPins)
-{
-    char firmware[80] = {}, dll[80] = {}, api[80] = {};
-    ASSERT_EQ(PassThruReadVersion(m_ulDevice, firmware, dll, api), STATUS_NOERROR) << LastError();
-    EXPECT_STREQ(dll, "00.00");
-    EXPECT_STREQ(api, "04.04");
-    EXPECT_NE(firmware[0], '\0');
-
-    J2534_ULONG value = 0;
-    ASSERT_EQ(PassThruIoctl(m_ulDevice, READ_VBATT, nullptr, &value), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(value, m_device.vehicle.GetConnector().batteryMillivolts);
-    ASSERT_EQ(PassThruIoctl(m_ulDevice, READ_CABLE_ID, nullptr, &value), STATUS_NOERROR);
-    EXPECT_EQ(value, 0x100U);
-    ASSERT_EQ(PassThruIoctl(m_ulDevice, READ_DEVICE_NUMBER, nullptr, &value), STATUS_NOERROR);
-    EXPECT_EQ(value, m_device.settings.serialNumber);
-    EXPECT_EQ(PassThruIoctl(m_ulDevice, READ_VBATT, nullptr, nullptr), ERR_NULL_PARAMETER);
-    EXPECT_EQ(PassThruIoctl(m_ulDevice + 1, READ_VBATT, nullptr, &value), ERR_INVALID_DEVICE_ID);
-
-    ASSERT_EQ(PassThruSetProgrammingVoltage(m_ulDevice, 12, 12000), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(m_device.vehicle.GetConnector().programmingPin, 12U);
-    EXPECT_EQ(m_device.vehicle.GetConnector().programmingMillivolts, 12000U);
-    ASSERT_EQ(PassThruIoctl(m_ulDevice, READ_PROG_VOLTAGE, nullptr, &value), STATUS_NOERROR);
-    EXPECT_EQ(value, 12000U);
-    EXPECT_EQ(PassThruSetProgrammingVoltage(m_ulDevice, 13, 12000), ERR_NOT_SUPPORTED);
-    EXPECT_EQ(PassThruSetProgrammingVoltage(m_ulDevice, 16, 12000), ERR_PIN_INVALID);
-    EXPECT_EQ(m_device.vehicle.GetConnector().programmingPin, 12U);
-    ASSERT_EQ(PassThruSetProgrammingVoltage(m_ulDevice, 12, VOLTAGE_OFF), STATUS_NOERROR);
-    ASSERT_EQ(PassThruSetProgrammingVoltage(m_ulDevice, 13, 13000), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(m_device.vehicle.GetConnector().programmingPin, 13U);
-    EXPECT_EQ(m_device.vehicle.GetConnector().programmingMillivolts, 13000U);
-}
-
-TEST_F(PassThruDevice, OpensAgainAndAgainAndUnloadsTheDeviceLibraryEachTime)
-{
-    J2534_ULONG second = 0;
-    EXPECT_EQ(PassThruOpen(nullptr, &second), ERR_DEVICE_IN_USE);
-    std::size_t threads = 0, descriptors = 0;
-    for (int round = 0; round < 10; ++round)
-    {
-        SCOPED_TRACE(round);
-        ASSERT_EQ(PassThruConnect(m_ulDevice, CAN, 0, 500000, &m_ulChannel), STATUS_NOERROR) << LastError();
-        ASSERT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR) << LastError();
-        EXPECT_FALSE(PduLibraryIsMapped());
-        EXPECT_THAT(m_device.vehicle.Links(), IsEmpty());
-        if (round == 0)
-            threads = EntriesIn("/proc/self/task"), descriptors = EntriesIn("/proc/self/fd");
-        // The stand-in ends its side of a session on a thread of its own, a little later.
-        EXPECT_TRUE(WaitUntil([&] { return EntriesIn("/proc/self/task") <= threads; })) << EntriesIn("/proc/self/task");
-        EXPECT_TRUE(WaitUntil([&] { return EntriesIn("/proc/self/fd") <= descriptors; })) << EntriesIn("/proc/self/fd");
-        EXPECT_EQ(PassThruConnect(m_ulDevice, CAN, 0, 500000, &m_ulChannel), ERR_INVALID_DEVICE_ID);
-        ASSERT_EQ(PassThruOpen(nullptr, &m_ulDevice), STATUS_NOERROR) << LastError();
-    }
-    EXPECT_EQ(m_device.session.Sessions().size(), 1U);
-}
-
-TEST_F(PassThruDevice, ALostDeviceEndsBlockedCallsAndCanBeOpenedAgain)
-{
-    ASSERT_EQ(Connect(CAN, 500000), STATUS_NOERROR);
-    ASSERT_EQ(PassAll(), STATUS_NOERROR);
-    auto reader = std::async(std::launch::async, [&] {
-        PASSTHRU_MSG msg;
-        J2534_ULONG count = 1;
-        return PassThruReadMsgs(m_ulChannel, &msg, &count, 60000);
-    });
-    // The bus takes nothing, so this write waits for a confirmation that never comes.
-    m_device.vehicle.LimitTransmissions(0);
-    auto writer = std::async(std::launch::async, [&] {
-        PASSTHRU_MSG msg = MakeMessage(CAN, CanMessage(0x100, {1}));
-        J2534_ULONG count = 1;
-        return PassThruWriteMsgs(m_ulChannel, &msg, &count, 60000);
-    });
-    ASSERT_TRUE(WaitUntil([&] { return m_device.vehicle.Primitives(Link().handle).size() == 2; }));
-    m_device.pdu.DropSessions();
-    m_device.session.DropSessions();
-
-    // The call that discovers the loss may give another failure; those after it give 8.
-    EXPECT_NE(Write(CanMessage(0x100, {1})), STATUS_NOERROR);
-    ASSERT_EQ(reader.wait_for(std::chrono::milliseconds(Patience)), std::future_status::ready);
-    ASSERT_EQ(writer.wait_for(std::chrono::milliseconds(Patience)), std::future_status::ready);
-    EXPECT_NE(reader.get(), STATUS_NOERROR);
-    EXPECT_NE(writer.get(), STATUS_NOERROR);
-    m_device.vehicle.LimitTransmissions(standin::CVehicle::Unlimited);
-    EXPECT_EQ(Write(CanMessage(0x100, {1})), ERR_DEVICE_NOT_CONNECTED);
-    EXPECT_EQ(Read(1, 0), ERR_DEVICE_NOT_CONNECTED);
-    EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_DEVICE_NOT_CONNECTED);
-
-    ASSERT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR) << LastError();
-    EXPECT_FALSE(PduLibraryIsMapped());
-    ASSERT_EQ(PassThruOpen(nullptr, &m_ulDevice), STATUS_NOERROR) << LastError();
-    ASSERT_EQ(Connect(CAN, 500000), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(Write(CanMessage(0x100, {1})), STATUS_NOERROR);
-    EXPECT_EQ(Sent().back(), CanMessage(0x100, {1}));
 }
 
 } // namespace

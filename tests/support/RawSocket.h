@@ -95,12 +95,3 @@ public:
 private:
     CFileDescriptor m_socket;
 };
-
-/// An archive as a server socket hands it to its sink.
-inline void FillAsReceived(CArchiveBuffer& in, const Bytes& record)
-{
-    auto size = static_cast<unsigned int>(record.size());
-    in.Reset(false);
-    in.AllocateData(size);
-    std::copy(record.begin(), record.end(), in.GetData(size));
-}
