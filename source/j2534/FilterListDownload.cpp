@@ -88,8 +88,13 @@ J2534_LONG CJ2534FilterList::DownloadJ2534Filters(bool passBlock, bool flowContr
     CJ2534Operation op("CJ2534FilterList::DownloadJ2534Filters()", 0x0F0A0006);
     if (m_pChannel == nullptr)
         return op.Fail(ERR_NULL_PARAMETER, 0x0F0A0001, "Invalid J2534 Channel pointer.");
+    // Filters started before the link exists go to it when it connects; once the device is lost, no link will.
     if (onlyWhenConnected && !m_pChannel->IsDeviceConnected())
-        return STATUS_NOERROR;
+    {
+        if (!m_pChannel->IsDeviceLost())
+            return STATUS_NOERROR;
+        return CJ2534::SetLastError(op.Fail(ERR_DEVICE_NOT_CONNECTED, 0x0F0A0002, "The Device is not connected."));
+    }
 
     const CRecursiveLock lock(m_mutex);
     const UNUM32 protocolType = m_pChannel->GetProtocolType();

@@ -2,6 +2,7 @@
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
 
+#include <functional>
 #include <future>
 
 using testing::ElementsAre;
@@ -174,6 +175,43 @@ TEST_F(DeviceLoss, IsRecognisedByAWriterBeforeTheModuleReportsIt)
     ASSERT_TRUE(WaitUntil([&] { return !LastLink().sends.empty(); }));
     m_Pdu.LoseDevice(false);
     EXPECT_EQ(writer.get(), ERR_DEVICE_NOT_CONNECTED);
+}
+
+// The link's events can tell the channel of a loss before the module's report tells the device. A call that would
+// only keep what it is given for a link to come must fail then, as no link will come.
+TEST_F(DeviceLoss, FailsWhatOnlyALaterLinkWouldTakeOnceTheChannelKnowsOfIt)
+{
+    const struct
+    {
+        const char* call;
+        std::function<J2534_LONG()> make;
+    } cases[] = {
+        {"SET_CONFIG",
+         [this] {
+             return SetConfig({{LOOPBACK, 1}});
+         }},
+        {"PassThruStartMsgFilter",
+         [this] {
+             PASSTHRU_MSG msg = Message(CAN, Frame);
+             J2534_ULONG id = 0;
+             return PassThruStartMsgFilter(m_ulChannel, PASS_FILTER, &msg, &msg, nullptr, &id);
+         }},
+    };
+    for (const auto& test : cases)
+    {
+        ASSERT_EQ(Connect(CAN), STATUS_NOERROR) << test.call;
+        m_Pdu.Fail("PDUGetEventItem", PDU_ERR_MODULE_NOT_CONNECTED);
+        const int before = m_Pdu.Calls("PDUGetEventItem");
+        m_Pdu.PushResult(FirstLink(), {Frame});
+        ASSERT_TRUE(WaitUntil([&] { return m_Pdu.Calls("PDUGetEventItem") > before; })) << test.call;
+
+        // Until the channel's event thread has taken the failed fetch in, the call still reaches the link.
+        EXPECT_TRUE(WaitUntil([&] { return test.make() == ERR_DEVICE_NOT_CONNECTED; })) << test.call;
+
+        m_Pdu.Fail("PDUGetEventItem", PDU_STATUS_NOERROR);
+        ASSERT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR);
+        ASSERT_EQ(Open(), STATUS_NOERROR);
+    }
 }
 
 TEST_F(DeviceLoss, DoesNotFailACloseThatIsTheFirstToMeetIt)
