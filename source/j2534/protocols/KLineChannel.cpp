@@ -249,20 +249,28 @@ J2534_LONG CJ2534Channel_ISO14230::FiveBaudInit(CJ2534Operation& op, UNUM32 base
     return STATUS_NOERROR;
 }
 
+J2534_LONG CJ2534Channel_ISO14230::LookUpUartProtocol(const char* function, const char* name, PDU_RSC_DATA* pResource)
+{
+    if (pResource == nullptr)
+        return CJ2534Operation(function).Pass(ERR_NULL_PARAMETER, 0x00050100, NullResourcePadded);
+    return LookUpProtocol(function, 0x05010000, name, pResource);
+}
+
+J2534_LONG CJ2534Channel_ISO14230::LookUpUartBusType(const char* function, const char* name, PDU_RSC_DATA* pResource)
+{
+    if (pResource == nullptr)
+        return CJ2534Operation(function).Pass(ERR_NULL_PARAMETER, 0x00050300, NullResourcePadded);
+    return LookUpBusType(function, 0x05030000, name, pResource);
+}
+
 J2534_LONG CJ2534Channel_ISO9141::GetPduResourceProtocolId(PDU_RSC_DATA* pResource)
 {
-    constexpr const char* Function = "CJ2534Channel_ISO9141::GetPduResourceProtocolId()";
-    if (pResource == nullptr)
-        return CJ2534Operation(Function).Pass(ERR_NULL_PARAMETER, 0x00050100, NullResourcePadded);
-    return LookUpProtocol(Function, 0x05010000, "SAE_J2190_on_ISO_9141", pResource);
+    return LookUpUartProtocol("CJ2534Channel_ISO9141::GetPduResourceProtocolId()", "SAE_J2190_on_ISO_9141", pResource);
 }
 
 J2534_LONG CJ2534Channel_ISO9141::GetPduResourceBusTypeId(PDU_RSC_DATA* pResource)
 {
-    constexpr const char* Function = "CJ2534Channel_ISO9141::GetPduResourceBusTypeId()";
-    if (pResource == nullptr)
-        return CJ2534Operation(Function).Pass(ERR_NULL_PARAMETER, 0x00050300, NullResourcePadded);
-    return LookUpBusType(Function, 0x05030000, "ISO_9141_2_UART", pResource);
+    return LookUpUartBusType("CJ2534Channel_ISO9141::GetPduResourceBusTypeId()", "ISO_9141_2_UART", pResource);
 }
 
 J2534_LONG CJ2534Channel_ISO9141::ValidateMessage(UNUM32 dataSize, const UNUM8*, UNUM32 rxStatus)
@@ -273,18 +281,12 @@ J2534_LONG CJ2534Channel_ISO9141::ValidateMessage(UNUM32 dataSize, const UNUM8*,
 
 J2534_LONG CJ2534Channel_UBP::GetPduResourceProtocolId(PDU_RSC_DATA* pResource)
 {
-    constexpr const char* Function = "CJ2534Channel_UBP::GetPduResourceProtocolId()";
-    if (pResource == nullptr)
-        return CJ2534Operation(Function).Pass(ERR_NULL_PARAMETER, 0x00050100, NullResourcePadded);
-    return LookUpProtocol(Function, 0x05010000, "UBP_on_UBP_UART", pResource);
+    return LookUpUartProtocol("CJ2534Channel_UBP::GetPduResourceProtocolId()", "UBP_on_UBP_UART", pResource);
 }
 
 J2534_LONG CJ2534Channel_UBP::GetPduResourceBusTypeId(PDU_RSC_DATA* pResource)
 {
-    constexpr const char* Function = "CJ2534Channel_UBP::GetPduResourceBusTypeId()";
-    if (pResource == nullptr)
-        return CJ2534Operation(Function).Pass(ERR_NULL_PARAMETER, 0x00050300, NullResourcePadded);
-    return LookUpBusType(Function, 0x05030000, "UBP_UART", pResource);
+    return LookUpUartBusType("CJ2534Channel_UBP::GetPduResourceBusTypeId()", "UBP_UART", pResource);
 }
 
 J2534_LONG CJ2534Channel_UBP::SetProtocolConnectionComParameters()

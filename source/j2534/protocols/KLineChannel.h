@@ -33,6 +33,10 @@ protected:
     J2534_LONG FiveBaudInit(CJ2534Operation& op, UNUM32 base, J2534_LONG wrongSizeStatus, const SBYTE_ARRAY* pAddress,
                             SBYTE_ARRAY* pKeyBytes);
 
+    /// LookUpProtocol and LookUpBusType for ISO9141 and UBP, which report a missing resource with codes of their own.
+    J2534_LONG LookUpUartProtocol(const char* function, const char* name, PDU_RSC_DATA* pResource);
+    J2534_LONG LookUpUartBusType(const char* function, const char* name, PDU_RSC_DATA* pResource);
+
 private:
     struct StartCommResponse
     {
