@@ -183,8 +183,8 @@ J2534_LONG CJ2534Channel::PassThruStartMsgFilter(UNUM32 filterType, PASSTHRU_MSG
         duplicate = filter.IsDuplicate();
     }
 
-    // The link has a duplicate already, unless the download of the original failed.
-    if (count == 1 && duplicate && !m_pFilterList->IsPassBlockDownloadDue())
+    // The link has a duplicate already, unless the download of the original failed or the device is lost.
+    if (count == 1 && duplicate && !m_pFilterList->IsPassBlockDownloadDue() && !m_bDeviceLost)
         return STATUS_NOERROR;
     const bool flowControl = type == FLOW_CONTROL_FILTER;
     if (const J2534_LONG status = m_pFilterList->DownloadJ2534Filters(!flowControl, flowControl, true))

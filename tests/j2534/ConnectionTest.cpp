@@ -200,8 +200,11 @@ TEST_F(DeviceLoss, FailsWhatOnlyALaterLinkWouldTakeOnceTheChannelKnowsOfIt)
     for (const auto& test : cases)
     {
         ASSERT_EQ(Connect(CAN), STATUS_NOERROR) << test.call;
-        m_Pdu.Fail("PDUGetEventItem", PDU_ERR_MODULE_NOT_CONNECTED);
+        // Once while the device is there: from then on a filter is one that the link has already, which no download
+        // would carry again.
+        ASSERT_EQ(test.make(), STATUS_NOERROR) << test.call;
         const int before = m_Pdu.Calls("PDUGetEventItem");
+        m_Pdu.Fail("PDUGetEventItem", PDU_ERR_MODULE_NOT_CONNECTED);
         m_Pdu.PushResult(FirstLink(), {Frame});
         ASSERT_TRUE(WaitUntil([&] { return m_Pdu.Calls("PDUGetEventItem") > before; })) << test.call;
 

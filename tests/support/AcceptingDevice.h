@@ -12,32 +12,27 @@ public:
     UNUM32 Initialize(CContext*, IVehicleResponse*) override { return 0; }
     UNUM32 ModuleDisconnect() override { return 0; }
     UNUM32 StartPDU() override { return 0; }
-    UNUM32 CreateComLogicalLink(const CPDUResourceData*, unsigned int, const CPDUFlagData*, unsigned int& hCLL) override
+    UNUM32 CreateComLogicalLink(const CPDUResourceData*, UNUM32, const CPDUFlagData*, UNUM32& hCLL) override
     {
         hCLL = m_hDeviceLink;
         return 0;
     }
-    UNUM32 DestroyComLogicalLink(unsigned int) override { return 0; }
-    UNUM32 LockRsc(unsigned int, unsigned int) override { return 0; }
-    UNUM32 UnlockRsc(unsigned int, unsigned int) override { return 0; }
-    UNUM32 GetComParam(unsigned int, unsigned int, std::unique_ptr<CPDUComParam>&) override { return 0; }
-    UNUM32 SetComParam(unsigned int, const CPDUComParam&) override { return 0; }
-    UNUM32 GetUniqueRespIdTable(unsigned int, std::unique_ptr<CPDUUniqueRespIdTable>&) override { return 0; }
-    UNUM32 SetUniqueRespIdTable(unsigned int, const CPDUUniqueRespIdTable&) override { return 0; }
-    UNUM32 Connect(unsigned int, unsigned int&) override { return 0; }
-    UNUM32 Disconnect(unsigned int, unsigned int&) override { return 0; }
-    UNUM32 StartComPrimitive(unsigned int, unsigned int, unsigned int, const unsigned char*, const CPDUCoPCtrlData*,
-                             unsigned int& hCoP) override
+    UNUM32 DestroyComLogicalLink(UNUM32) override { return 0; }
+    UNUM32 LockRsc(UNUM32, UNUM32) override { return 0; }
+    UNUM32 UnlockRsc(UNUM32, UNUM32) override { return 0; }
+    UNUM32 GetComParam(UNUM32, UNUM32, std::unique_ptr<CPDUComParam>&) override { return 0; }
+    UNUM32 SetComParam(UNUM32, const CPDUComParam&) override { return 0; }
+    UNUM32 GetUniqueRespIdTable(UNUM32, std::unique_ptr<CPDUUniqueRespIdTable>&) override { return 0; }
+    UNUM32 SetUniqueRespIdTable(UNUM32, const CPDUUniqueRespIdTable&) override { return 0; }
+    UNUM32 Connect(UNUM32, UNUM32&) override { return 0; }
+    UNUM32 Disconnect(UNUM32, UNUM32&) override { return 0; }
+    UNUM32 StartComPrimitive(UNUM32, UNUM32, UNUM32, const UNUM8*, const CPDUCoPCtrlData*, UNUM32& hCoP) override
     {
         hCoP = ++m_uiLastCop;
         return 0;
     }
-    UNUM32 CancelComPrimitive(unsigned int, unsigned int) override { return 0; }
-    UNUM32 IOCtl(unsigned int, unsigned int, const CPDUDataItem*, std::unique_ptr<CPDUDataItem>&,
-                 unsigned int&) override
-    {
-        return 0;
-    }
+    UNUM32 CancelComPrimitive(UNUM32, UNUM32) override { return 0; }
+    UNUM32 IOCtl(UNUM32, UNUM32, const CPDUDataItem*, std::unique_ptr<CPDUDataItem>&, UNUM32&) override { return 0; }
     UNUM32 GetResourceStatus(CPDURscStatusItem&) override { return 0; }
 
 private:
