@@ -13,9 +13,10 @@
 // connection ends as the stream says it must; and that every numbered result comes out of PassThruReadMsgs, in order.
 //
 // One socket, with its thread and its read-ahead, and one transport serve all inputs; each input is a connection of
-// its own. Each write waits until the socket's thread is back in recv, so that the input alone decides which bytes
-// each recv returns. The event socket of a session ends its thread at the first fault; this one accepts the next
-// input, and whatever follows a fault within a connection is kept from the transport.
+// its own, and meets a pass-thru path that no frame has reached. Each write waits until the socket's thread is back in
+// recv, so that the input alone decides which bytes each recv returns. The event socket of a session ends its thread
+// at the first fault; this one accepts the next input, and whatever follows a fault within a connection is kept from
+// the transport.
 #include "common/net/ServerSocket.h"
 #include "common/net/SocketSupport.h"
 #include "common/transport/CmdTransport.h"
@@ -236,6 +237,24 @@ private:
 
 CWatchedSink* g_pWatchedSink = nullptr;
 
+/// The pass-thru path of the last input, kept for the next while no frame of an input has reached it, since only a
+/// frame changes it, and while the protocol stays. Its setup costs far more than a connection.
+std::optional<CPassThruPath> g_path;
+UNUM32 g_uiPathProtocol = 0;
+
+CPassThruPath& TakePath(CSession& session, UNUM32 protocol)
+{
+    if (g_path && g_uiPathProtocol == protocol)
+        return *g_path;
+    g_path.reset();
+    g_path.emplace(session, protocol);
+    g_uiPathProtocol = protocol;
+    // Before the statics that the path uses are destroyed, which were made after this one.
+    static const int atExit = std::atexit([] { g_path.reset(); });
+    (void)atExit;
+    return *g_path;
+}
+
 /// The device's end of the event connection.
 class CDeviceEnd
 {
@@ -341,7 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     const CInput input = Read(data, size);
-    CPassThruPath path(session, input.protocol);
+    CPassThruPath& path = TakePath(session, input.protocol);
     sink.Begin();
     {
         std::uint64_t recvCalls = sink.RecvCalls();
@@ -360,5 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<PASSTHRU_MSG> messages = path.Deliver();
     if (input.numbered != 0)
         CheckNumbered(input, sink, messages);
+    if (!sink.Frames().empty())
+        g_path.reset();
     return 0;
 }
