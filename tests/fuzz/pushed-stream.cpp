@@ -25,12 +25,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 
 #include <arpa/inet.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -262,7 +264,15 @@ public:
     explicit CDeviceEnd(unsigned short port) : m_iFd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
         const sockaddr_in address = MakeSocketAddress("127.0.0.1", port);
-        Require(m_iFd >= 0 && connect(m_iFd, AsSockaddr(address), sizeof address) == 0, "no connection");
+        int error = m_iFd < 0 || connect(m_iFd, AsSockaddr(address), sizeof address) == 0 ? 0 : errno;
+        // The fuzzer's timer interrupts a connect now and then; the handshake goes on without it.
+        if (error == EINTR)
+            error = AwaitConnection();
+        if (m_iFd < 0 || error != 0)
+        {
+            std::fprintf(stderr, "fuzz: connect: %s\n", std::strerror(m_iFd < 0 ? errno : error));
+            Require(false, "no connection");
+        }
         SetSocketOption(m_iFd, IPPROTO_TCP, TCP_NODELAY, 1);
     }
 
@@ -294,6 +304,18 @@ public:
     void EndStream() { shutdown(m_iFd, SHUT_WR); }
 
 private:
+    /// The error with which the connection attempt ended, or 0.
+    int AwaitConnection() const
+    {
+        pollfd writable{m_iFd, POLLOUT, 0};
+        if (RepeatInterrupted(
+                [&] { return poll(&writable, 1, static_cast<int>(Patience / std::chrono::milliseconds(1))); }) != 1)
+            return ETIMEDOUT;
+        int error = 0;
+        socklen_t size = sizeof error;
+        return getsockopt(m_iFd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 ? error : errno;
+    }
+
     int m_iFd;
 };
 
