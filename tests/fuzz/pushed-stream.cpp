@@ -3,10 +3,11 @@
 // cuts it into frames by their length words, and each frame goes to the command transport and on the way of
 // tests/fuzz/PushedPath.h, down to PassThruReadMsgs.
 //
-// The first byte chooses. Its low bits pick the channel's protocol, as in pushed-events.cpp. Without its top bit the
-// rest is a series of writes, each a size byte and that many bytes of the stream (the last may fall short). With it,
-// the stream is 1 to 16 CAN results of one shape that carry their numbers, the next byte saying how many, and each
-// further byte, plus one, is the size of a write, taken in turn until the stream is out.
+// The first byte chooses. Its low six bits pick the channel's protocol, as the first byte does in pushed-events.cpp;
+// the next bit ends the connection with a reset in place of a close. Without its top bit the rest is a series of
+// writes, each a size byte and that many bytes of the stream (the last may fall short). With it, the stream is 1 to 16
+// CAN results of one shape that carry their numbers, the next byte saying how many, and each further byte, plus one,
+// is the size of a write, taken in turn until the stream is out.
 //
 // Beyond the sanitizers it checks that the socket hands on exactly the frames of the stream, whole, in order, none
 // lost and none doubled, up to the first that the transport refuses or the first length word out of bounds; that the
@@ -43,6 +44,7 @@ using Frame = std::vector<UNUM8>;
 
 constexpr UNUM32 LengthSize = CArchiveBuffer::SERIALIZATION_SIZE;
 constexpr unsigned int NumberedMode = 0x80;
+constexpr unsigned int ResetMode = 0x40;
 constexpr std::size_t MaxNumberedFrames = 16;
 constexpr auto Patience = std::chrono::seconds(10);
 
@@ -91,6 +93,7 @@ struct CInput
     Frame stream;
     std::vector<std::size_t> writes;
     std::size_t numbered = 0;
+    bool reset = false; ///< the device ends with a reset, not with a close
 };
 
 void AppendFrame(Frame& stream, const UNUM8* body, std::size_t size)
@@ -104,7 +107,8 @@ void AppendFrame(Frame& stream, const UNUM8* body, std::size_t size)
 CInput Read(const std::uint8_t* data, std::size_t size)
 {
     CInput input;
-    input.protocol = Protocols[(data[0] & ~NumberedMode) % Protocols.size()];
+    input.protocol = Protocols[(data[0] & ~(NumberedMode | ResetMode)) % Protocols.size()];
+    input.reset = (data[0] & ResetMode) != 0;
     if ((data[0] & NumberedMode) == 0)
     {
         for (std::size_t at = 1; at < size;)
@@ -276,13 +280,7 @@ public:
         SetSocketOption(m_iFd, IPPROTO_TCP, TCP_NODELAY, 1);
     }
 
-    /// Resets the connection, which leaves no port waiting on either end.
-    ~CDeviceEnd()
-    {
-        const linger reset{1, 0};
-        setsockopt(m_iFd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        close(m_iFd);
-    }
+    ~CDeviceEnd() { Reset(); }
 
     CDeviceEnd(const CDeviceEnd&) = delete;
     CDeviceEnd& operator=(const CDeviceEnd&) = delete;
@@ -303,6 +301,17 @@ public:
 
     void EndStream() { shutdown(m_iFd, SHUT_WR); }
 
+    /// Resets the connection, which also leaves no port waiting on either end.
+    void Reset()
+    {
+        if (m_iFd < 0)
+            return;
+        const linger reset{1, 0};
+        setsockopt(m_iFd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        close(m_iFd);
+        m_iFd = -1;
+    }
+
 private:
     /// The error with which the connection attempt ended, or 0.
     int AwaitConnection() const
@@ -319,7 +328,8 @@ private:
     int m_iFd;
 };
 
-void CheckFrames(const CInput& input, const CWatchedSink& sink, int end)
+/// `reset` tells whether the device's end reset the connection.
+void CheckFrames(const CInput& input, const CWatchedSink& sink, bool reset, int end)
 {
     const CExpected expected = Expect(input.stream);
     const std::vector<Frame>& frames = sink.Frames();
@@ -328,7 +338,8 @@ void CheckFrames(const CInput& input, const CWatchedSink& sink, int end)
     if (sink.Refused())
         return;
     Require(frames.size() == expected.frames.size(), "a frame of the stream lost");
-    Require(end == expected.end, "the connection ended otherwise than its stream says");
+    Require(end == (reset ? CServerSocket::iCONNECTION_LOST : expected.end),
+            "the connection ended otherwise than its stream says");
 }
 
 void CheckNumbered(const CInput& input, const CWatchedSink& sink, const std::vector<PASSTHRU_MSG>& messages)
@@ -388,14 +399,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint64_t recvCalls = sink.RecvCalls();
         CDeviceEnd device(server.GetPort());
         std::size_t written = 0;
+        bool open = true;
         for (const std::size_t count : input.writes)
         {
-            if (!sink.AwaitReader(recvCalls) || !device.Write(&input.stream[written], count))
+            open = sink.AwaitReader(recvCalls) && device.Write(&input.stream[written], count);
+            if (!open)
                 break;
             written += count;
         }
-        device.EndStream();
-        CheckFrames(input, sink, sink.AwaitEnd());
+        // A reset finds every byte read, since it would throw away those that the socket has not yet taken.
+        const bool reset = input.reset && open && sink.AwaitReader(recvCalls);
+        if (reset)
+            device.Reset();
+        else
+            device.EndStream();
+        CheckFrames(input, sink, reset, sink.AwaitEnd());
     }
 
     const std::vector<PASSTHRU_MSG> messages = path.Deliver();
