@@ -26,10 +26,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/tcp.h>
@@ -204,8 +210,9 @@ public:
         unsigned int size = 0;
         const UNUM8* body = in.GetData(size);
         m_frames.emplace_back(body, body + size);
-        m_bRefused = m_transport.OnDataReceived(in, out, remote, local) != 0;
-        return m_bRefused ? TransportError::Failed : 0;
+        const int answer = m_transport.OnDataReceived(in, out, remote, local);
+        m_bRefused = answer != 0;
+        return answer;
     }
 
     int OnErrorDetected(int error) override
