@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <string>
 
 using standin::Bytes;
 
@@ -32,11 +34,11 @@ public:
 
     std::vector<SessionStep> Steps() override
     {
-        return {
-            {"PDUConstruct", [this] { return PDUConstruct(nullptr, this); }},
-            {"PDUGetModuleIds", [this] { return FindModule(); }},
-            {"PDUModuleConnect", [this] { return PDUModuleConnect(hMod); },
-             [this] { EXPECT_EQ(device.pdu.Sessions().size(), 1U) << "the device's protocol sessions"; }},
+        std::vector<SessionStep> steps{
+            {"PDUConstruct", [this] { return Construct(); }},
+            {"PDUGetModuleIds", [this] { return FindModule(); },
+             [this] { EXPECT_EQ(m_strModule, std::to_string(device.settings.serialNumber)) << "the module found"; }},
+            {"PDUModuleConnect", [this] { return PDUModuleConnect(hMod); }, [this] { ExpectDeviceSessions(1); }},
             {"PDUCreateComLogicalLink", [this] { return CreateOwnLink(); },
              [this] { EXPECT_EQ(device.vehicle.Links().size(), 1U) << "the device's links"; }},
             {"PDUConnect", [this] { return PDUConnect(hMod, m_hCLL); },
@@ -53,9 +55,12 @@ public:
              [this] { EXPECT_FALSE(IsOnline()) << "the device's link"; }},
             {"PDUDestroyComLogicalLink", [this] { return PDUDestroyComLogicalLink(hMod, m_hCLL); },
              [this] { EXPECT_TRUE(device.vehicle.Links().empty()) << "the device's links"; }},
-            {"PDUModuleDisconnect", [this] { return PDUModuleDisconnect(hMod); }},
+            {"PDUModuleDisconnect", [this] { return PDUModuleDisconnect(hMod); }, [this] { ExpectNoSessionHeld(); }},
             {"PDUDestruct", [this] { return PDUDestruct(); }},
         };
+        for (SessionStep& step : steps)
+            step.call = [this, call = std::move(step.call)] { return Noted(call()); };
+        return steps;
     }
 
     void CleanUp() override { PDUDestruct(); }
@@ -67,14 +72,58 @@ public:
     }
 
 private:
-    /// Without a module the calls go on with a handle that nothing has.
+    /// Each session starts with no failure seen.
+    UNUM32 Construct()
+    {
+        m_bFailed = false;
+        return PDUConstruct(nullptr, this);
+    }
+
+    long Noted(long result)
+    {
+        m_bFailed = m_bFailed || result != 0;
+        return result;
+    }
+
+    /// A connected module has a session on the device's session service and one on its PDU application.
+    void ExpectDeviceSessions(std::size_t count)
+    {
+        EXPECT_EQ(device.session.Sessions().size(), count) << "the device's sessions";
+        EXPECT_EQ(device.pdu.Sessions().size(), count) << "the device's protocol sessions";
+    }
+
+    /// After a session in which every call succeeded, the device has its sessions stopped. After a failure the library
+    /// may have given the module up without telling the device, but no client may hold a session there any more: the
+    /// device forgets those that their clients have left.
+    void ExpectNoSessionHeld()
+    {
+        if (!m_bFailed)
+        {
+            ExpectDeviceSessions(0);
+            return;
+        }
+        for (const UNUM32 session : device.session.Sessions())
+        {
+            const std::shared_ptr<standin::CPushConnection> upstream = device.session.Upstream(session);
+            EXPECT_FALSE(upstream && upstream->IsOpen()) << "the upstream connection of the device's session";
+        }
+        for (const standin::CPduApplication::SessionPtr& session : device.pdu.Sessions())
+            EXPECT_FALSE(session->Events().IsOpen()) << "the event connection of the device's protocol session";
+    }
+
+    /// Without a module the calls go on with a handle that nothing has. Keeps the name of the module found.
     UNUM32 FindModule()
     {
         hMod = Unknown;
+        m_strModule.clear();
         PDU_MODULE_ITEM* modules = nullptr;
         const UNUM32 result = PDUGetModuleIds(&modules);
         if (result == 0 && modules->NumEntries == 1)
+        {
             hMod = modules->pModuleData[0].hMod;
+            if (const char* name = modules->pModuleData[0].pVendorModuleName)
+                m_strModule = name;
+        }
         if (modules)
             PDUDestroyItem(AsItem(modules));
         return result;
@@ -113,29 +162,35 @@ private:
     {
         m_result.clear();
         bool ended = false;
-        WaitUntil(
-            [&] {
-                PDU_EVENT_ITEM* item = nullptr;
-                while (!ended && PDUGetEventItem(hMod, m_hCLL, &item) == 0)
+        const auto takeEvents = [&] {
+            PDU_EVENT_ITEM* item = nullptr;
+            while (!ended && PDUGetEventItem(hMod, m_hCLL, &item) == 0)
+            {
+                if (item->ItemType == PDU_IT_RESULT && item->hCop == m_hCoP)
                 {
-                    if (item->ItemType == PDU_IT_RESULT && item->hCop == m_hCoP)
-                    {
-                        const auto* const result = static_cast<PDU_RESULT_DATA*>(item->pData);
-                        m_result.assign(result->pDataBytes, result->pDataBytes + result->NumDataBytes);
-                    }
-                    if (item->ItemType == PDU_IT_STATUS && item->hCop == m_hCoP)
-                    {
-                        const UNUM32 status = *static_cast<UNUM32*>(item->pData);
-                        ended = status == PDU_COPST_FINISHED || status == PDU_COPST_CANCELLED;
-                    }
-                    PDUDestroyItem(AsItem(item));
+                    const auto* const result = static_cast<PDU_RESULT_DATA*>(item->pData);
+                    m_result.assign(result->pDataBytes, result->pDataBytes + result->NumDataBytes);
                 }
-                return ended;
-            },
-            std::chrono::seconds(5));
+                if (item->ItemType == PDU_IT_STATUS && item->hCop == m_hCoP)
+                {
+                    const UNUM32 status = *static_cast<UNUM32*>(item->pData);
+                    ended = status == PDU_COPST_FINISHED || status == PDU_COPST_CANCELLED;
+                }
+                PDUDestroyItem(AsItem(item));
+            }
+            return ended;
+        };
+        if (!m_bStarted)
+        {
+            takeEvents();
+            return PDU_ERR_EVENT_QUEUE_EMPTY;
+        }
+        WaitUntil(takeEvents, std::chrono::seconds(5));
         return ended && !m_result.empty() ? 0 : PDU_ERR_EVENT_QUEUE_EMPTY;
     }
 
+    bool m_bFailed = false; ///< since the last construction
+    std::string m_strModule;
     UNUM32 m_hCLL = Unknown;
     UNUM32 m_hCoP = Unknown;
     bool m_bStarted = false;
