@@ -393,3 +393,25 @@ void WalkPushFaults(const SessionFactory& factory, const WalkLimits& limits)
 {
     Walk(factory, limits, true);
 }
+
+void ExpectDeviceSessions(standin::CStandIn& device, std::size_t count)
+{
+    EXPECT_EQ(device.session.Sessions().size(), count) << "the device's sessions";
+    EXPECT_EQ(device.pdu.Sessions().size(), count) << "the device's protocol sessions";
+}
+
+void ExpectNoSessionHeld(standin::CStandIn& device, bool sessionFailed)
+{
+    if (!sessionFailed)
+    {
+        ExpectDeviceSessions(device, 0);
+        return;
+    }
+    for (const UNUM32 session : device.session.Sessions())
+    {
+        const std::shared_ptr<standin::CPushConnection> upstream = device.session.Upstream(session);
+        EXPECT_FALSE(upstream && upstream->IsOpen()) << "the upstream connection of the device's session";
+    }
+    for (const standin::CPduApplication::SessionPtr& session : device.pdu.Sessions())
+        EXPECT_FALSE(session->Events().IsOpen()) << "the event connection of the device's protocol session";
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/StandIn.h"
 #include "standin/Traffic.h"
 
 #include <gtest/gtest.h>
@@ -58,3 +59,10 @@ void WalkFaults(const SessionFactory& factory, const WalkLimits& limits = {});
 /// connection, half of the record and then silence, or a record of the wrong identifier in its place. From the fault
 /// on, a call may fail or succeed, but a success must hold.
 void WalkPushFaults(const SessionFactory& factory, const WalkLimits& limits = {});
+
+/// Both APIs open a session on the device's session service and one on its PDU application.
+void ExpectDeviceSessions(standin::CStandIn& device, std::size_t count);
+/// After a session in which every call succeeded, the device has its sessions stopped. After a failure the library may
+/// have given the device up without telling it, but no client may hold a session there any more: the device forgets
+/// those that their clients have left.
+void ExpectNoSessionHeld(standin::CStandIn& device, bool sessionFailed);

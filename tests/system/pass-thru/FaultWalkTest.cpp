@@ -42,7 +42,7 @@ public:
     std::vector<SessionStep> Steps() override
     {
         std::vector<SessionStep> steps{
-            {"PassThruOpen", [this] { return Open(); }, [this] { ExpectDeviceSessions(1); }},
+            {"PassThruOpen", [this] { return Open(); }, [this] { ExpectDeviceSessions(m_device, 1); }},
             {"PassThruConnect", [this] { return Connect(ISO15765, 500000); },
              [this] { EXPECT_EQ(m_device.vehicle.Links().size(), 1U) << "the device's links"; }},
             {"PassThruStartMsgFilter", [this] { return StartFlowControl(); }, [this] { ExpectFlowControl(); }},
@@ -61,7 +61,7 @@ public:
             {"PassThruIoctl CLEAR_RX_BUFFER", [this] { return Ioctl(CLEAR_RX_BUFFER); }},
             {"PassThruDisconnect", [this] { return PassThruDisconnect(m_ulChannel); },
              [this] { EXPECT_TRUE(m_device.vehicle.Links().empty()) << "the device's links"; }},
-            {"PassThruClose", [this] { return Close(); }, [this] { ExpectNoSessionHeld(); }},
+            {"PassThruClose", [this] { return Close(); }, [this] { ExpectNoSessionHeld(m_device, m_bFailed); }},
         };
         for (SessionStep& step : steps)
             step.call = [this, call = std::move(step.call)] { return Noted(call()); };
@@ -109,13 +109,6 @@ private:
         return PassThruStartMsgFilter(m_ulChannel, FLOW_CONTROL_FILTER, &mask, &pattern, &flowControl, &filterId);
     }
 
-    /// An open device has a session on the device's session service and one on its PDU application.
-    void ExpectDeviceSessions(std::size_t count)
-    {
-        EXPECT_EQ(m_device.session.Sessions().size(), count) << "the device's sessions";
-        EXPECT_EQ(m_device.pdu.Sessions().size(), count) << "the device's protocol sessions";
-    }
-
     /// The link's table of unique response identifiers, as it is in force, has an entry that pairs the control unit's
     /// response with its request.
     void ExpectFlowControl()
@@ -128,25 +121,6 @@ private:
         ASSERT_TRUE(response.has_value()) << "the flow-control filter on the device's link";
         EXPECT_EQ(active.FindUniqueRespId(ComParamIdOf("CP_CanPhysReqId"), standin::CEcu::RequestId), response)
             << "the request of the flow-control filter on the device's link";
-    }
-
-    /// After a session in which every call succeeded, the device has its sessions stopped. After a failure the library
-    /// may have given the device up without telling it, but no client may hold a session there any more: the device
-    /// forgets those that their clients have left.
-    void ExpectNoSessionHeld()
-    {
-        if (!m_bFailed)
-        {
-            ExpectDeviceSessions(0);
-            return;
-        }
-        for (const UNUM32 session : m_device.session.Sessions())
-        {
-            const std::shared_ptr<standin::CPushConnection> upstream = m_device.session.Upstream(session);
-            EXPECT_FALSE(upstream && upstream->IsOpen()) << "the upstream connection of the device's session";
-        }
-        for (const standin::CPduApplication::SessionPtr& session : m_device.pdu.Sessions())
-            EXPECT_FALSE(session->Events().IsOpen()) << "the event connection of the device's protocol session";
     }
 
     J2534_LONG ReadBattery()

@@ -3,7 +3,6 @@
 #include "tests/system/pdu/PduFixture.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -38,7 +37,8 @@ public:
             {"PDUConstruct", [this] { return Construct(); }},
             {"PDUGetModuleIds", [this] { return FindModule(); },
              [this] { EXPECT_EQ(m_strModule, std::to_string(device.settings.serialNumber)) << "the module found"; }},
-            {"PDUModuleConnect", [this] { return PDUModuleConnect(hMod); }, [this] { ExpectDeviceSessions(1); }},
+            {"PDUModuleConnect", [this] { return PDUModuleConnect(hMod); },
+             [this] { ExpectDeviceSessions(device, 1); }},
             {"PDUCreateComLogicalLink", [this] { return CreateOwnLink(); },
              [this] { EXPECT_EQ(device.vehicle.Links().size(), 1U) << "the device's links"; }},
             {"PDUConnect", [this] { return PDUConnect(hMod, m_hCLL); },
@@ -55,7 +55,8 @@ public:
              [this] { EXPECT_FALSE(IsOnline()) << "the device's link"; }},
             {"PDUDestroyComLogicalLink", [this] { return PDUDestroyComLogicalLink(hMod, m_hCLL); },
              [this] { EXPECT_TRUE(device.vehicle.Links().empty()) << "the device's links"; }},
-            {"PDUModuleDisconnect", [this] { return PDUModuleDisconnect(hMod); }, [this] { ExpectNoSessionHeld(); }},
+            {"PDUModuleDisconnect", [this] { return PDUModuleDisconnect(hMod); },
+             [this] { ExpectNoSessionHeld(device, m_bFailed); }},
             {"PDUDestruct", [this] { return PDUDestruct(); }},
         };
         for (SessionStep& step : steps)
@@ -83,32 +84,6 @@ private:
     {
         m_bFailed = m_bFailed || result != 0;
         return result;
-    }
-
-    /// A connected module has a session on the device's session service and one on its PDU application.
-    void ExpectDeviceSessions(std::size_t count)
-    {
-        EXPECT_EQ(device.session.Sessions().size(), count) << "the device's sessions";
-        EXPECT_EQ(device.pdu.Sessions().size(), count) << "the device's protocol sessions";
-    }
-
-    /// After a session in which every call succeeded, the device has its sessions stopped. After a failure the library
-    /// may have given the module up without telling the device, but no client may hold a session there any more: the
-    /// device forgets those that their clients have left.
-    void ExpectNoSessionHeld()
-    {
-        if (!m_bFailed)
-        {
-            ExpectDeviceSessions(0);
-            return;
-        }
-        for (const UNUM32 session : device.session.Sessions())
-        {
-            const std::shared_ptr<standin::CPushConnection> upstream = device.session.Upstream(session);
-            EXPECT_FALSE(upstream && upstream->IsOpen()) << "the upstream connection of the device's session";
-        }
-        for (const standin::CPduApplication::SessionPtr& session : device.pdu.Sessions())
-            EXPECT_FALSE(session->Events().IsOpen()) << "the event connection of the device's protocol session";
     }
 
     /// Without a module the calls go on with a handle that nothing has. Keeps the name of the module found.
