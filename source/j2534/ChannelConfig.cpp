@@ -92,8 +92,11 @@ J2534_LONG CJ2534Channel::ApplyConfig(CJ2534Operation& op, UNUM32 location, std:
     }
     // Values set before the link exists go to it when it connects; once the device is lost, no link will.
     if (!m_bConnected)
-        return m_bDeviceLost ? SetLastError(op.Fail(ERR_DEVICE_NOT_CONNECTED, location, "The Device is not connected."))
-                             : STATUS_NOERROR;
+    {
+        if (m_bDeviceLost)
+            return SetLastError(op.Fail(ERR_DEVICE_NOT_CONNECTED, location, "The Device is not connected."));
+        return STATUS_NOERROR;
+    }
 
     const J2534_LONG status = commit();
     if (status != STATUS_NOERROR && pins)
