@@ -36,7 +36,7 @@ UNUM32 RecordOf(T_PDU_IT itemType)
 template <typename TWriteBody>
 Bytes LinkFrame(UNUM32 id, UNUM32 hCLL, TWriteBody writeBody)
 {
-    CArchiveBuffer archive(true, CArchiveBuffer::GROW_SIZE);
+    CArchiveBuffer archive(true, RecordArchiveSize);
     archive.Write(id);
     archive.Write(hCLL);
     writeBody(archive);

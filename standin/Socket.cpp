@@ -124,7 +124,7 @@ void ResetOnClose(int socket)
 
 Bytes FrameOf(CSerialize& record)
 {
-    CArchiveBuffer archive(true, CArchiveBuffer::GROW_SIZE);
+    CArchiveBuffer archive(true, RecordArchiveSize);
     if (!record.Serialize(archive))
         return {};
     unsigned int length = 0;

@@ -29,6 +29,10 @@ bool EndsWithin(int socket, int milliseconds);
 /// Makes the coming `close` reset the connection.
 void ResetOnClose(int socket);
 
+/// What the archive of one record starts with. Most records take a few dozen bytes and the archive grows for the rest:
+/// a block of its growth size for every pushed frame would make the stand-in dearer than the library that reads it.
+constexpr unsigned int RecordArchiveSize = 256;
+
 /// A record as it travels in the clear, with its length word; empty when the record cannot be written.
 Bytes FrameOf(CSerialize& record);
 
