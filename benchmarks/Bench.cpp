@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace bench
@@ -91,6 +90,7 @@ struct Sends
     double sends = 0; ///< that carried bytes, over any connection of the peer
     double bytes = 0;
     double records = 0; ///< that the stand-in pushed
+    double cpu = 0;     ///< processor seconds of the peer's process
 };
 
 /// One burst, read on one channel or more.
@@ -101,6 +101,7 @@ struct BurstRun
     Clock::duration time{};
     std::size_t faults = 0; ///< over all channels
     Sends sends;
+    double cpu = 0; ///< processor seconds of this process, the library's threads and the readers
 };
 
 /// The paced run as the peer measured it, where the frames were sent.
@@ -169,7 +170,8 @@ private:
 
     /// Also tells, as medians over the bursts, how many of the peer's sends carried a burst to the library and how many
     /// to the bare reader: the stand-in's writer may merge a backlog of records into one send, where the bare sender
-    /// makes one for each frame.
+    /// makes one for each frame. And, since both sides share one core, the processor time that each frame took on
+    /// either side: here, in the library's threads and the reader, and in the peer, in the stand-in or the bare sender.
     Figure Receive(J2534_ULONG channel)
     {
         std::vector<double> library;
@@ -178,6 +180,11 @@ private:
         std::vector<double> libraryRecords;
         std::vector<double> libraryBytes;
         std::vector<double> bareSends;
+        std::vector<double> libraryCpu;
+        std::vector<double> standInCpu;
+        std::vector<double> bareCpu;
+        std::vector<double> bareSenderCpu;
+        const auto perFrame = [this](double seconds) { return seconds / static_cast<double>(m_settings.burst); };
         for (std::size_t i = 0; i < m_settings.bursts; ++i)
         {
             const BurstRun run = Burst({channel}, m_settings.burst);
@@ -186,16 +193,25 @@ private:
             librarySends.push_back(run.sends.sends);
             libraryRecords.push_back(run.sends.records);
             libraryBytes.push_back(run.sends.bytes);
+            libraryCpu.push_back(perFrame(run.cpu));
+            standInCpu.push_back(perFrame(run.sends.cpu));
 
+            const double cpu = CpuSeconds();
             bare.push_back(BareReceiveRate(m_peer, m_settings.burst));
-            bareSends.push_back(TakeSends().sends);
+            bareCpu.push_back(perFrame(CpuSeconds() - cpu));
+            const Sends sends = TakeSends();
+            bareSends.push_back(sends.sends);
+            bareSenderCpu.push_back(perFrame(sends.cpu));
         }
         const double ratio = Median(library) / Median(bare);
         return {"receive_ratio", ratio, "at least 0.6", ratio >= 0.6 && m_faults.receive == 0,
                 PerSecond(Median(library)) + " against " + PerSecond(Median(bare)) + "; a burst of " +
                     std::to_string(m_settings.burst) + " frames went as " + Count(Median(libraryRecords)) +
                     " records of " + Count(Median(libraryBytes)) + " bytes in " + Count(Median(librarySends)) +
-                    " sends, to the bare reader in " + Count(Median(bareSends)) + FaultsNote(m_faults.receive)};
+                    " sends, to the bare reader in " + Count(Median(bareSends)) + "; processor time a frame " +
+                    Microseconds(Median(libraryCpu)) + " here and " + Microseconds(Median(standInCpu)) +
+                    " in the stand-in, against " + Microseconds(Median(bareCpu)) + " in the bare reader and " +
+                    Microseconds(Median(bareSenderCpu)) + " in its sender" + FaultsNote(m_faults.receive)};
     }
 
     PacedRun Paced(J2534_ULONG channel)
@@ -317,6 +333,7 @@ private:
         const unsigned first = Take(count);
         TakeSends();
         std::vector<std::future<Reception>> readers;
+        const double cpu = CpuSeconds();
         const Clock::time_point start = Clock::now();
         m_peer.Start("burst " + std::to_string(count) + " " + std::to_string(first));
         for (const J2534_ULONG channel : channels)
@@ -330,6 +347,7 @@ private:
             end = std::max(end, reception.end);
         }
         run.time = end - start;
+        run.cpu = CpuSeconds() - cpu;
         m_peer.Finish();
         run.sends = TakeSends();
         return run;
@@ -340,7 +358,7 @@ private:
     {
         Sends sends;
         std::istringstream counts(m_peer.Run("sends"));
-        if (!(counts >> sends.sends >> sends.bytes >> sends.records))
+        if (!(counts >> sends.sends >> sends.bytes >> sends.records >> sends.cpu))
             throw std::runtime_error("the peer did not count its sends");
         return sends;
     }
@@ -350,14 +368,6 @@ private:
         const unsigned first = m_uiNextNumber;
         m_uiNextNumber += static_cast<unsigned>(count);
         return first;
-    }
-
-    static double CpuSeconds()
-    {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
 
     static long ResidentKib()

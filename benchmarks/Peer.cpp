@@ -6,14 +6,16 @@
 //                              first frame on the bus to the last, and the most that a frame was behind its time
 //   bare COUNT PORT            connects to PORT of 127.0.0.1 and sends it COUNT frames of the bytes that a burst
 //                              pushes for each frame, one send each
-//   sends                      answers "done SENDS BYTES RECORDS": the sends of this process that carried bytes, those
-//                              bytes, and the records that the device pushed, all since the previous "sends"
+//   sends                      answers "done SENDS BYTES RECORDS CPU": the sends of this process that carried bytes,
+//                              those bytes, the records that the device pushed, and the processor seconds of this
+//                              process, all since the previous "sends"
 //
 // Its first line is "bench-peer ready ECHO_PORT": a connection to that port gets back every 64 bytes it sends.
 //
 // The program is linked with every call of `send` routed through `__wrap_send`, the stand-in's included, so that the
 // sends are counted where they are made without a change to the stand-in.
 #include "benchmarks/Frames.h"
+#include "benchmarks/Statistics.h"
 #include "standin/Events.h"
 #include "standin/StandIn.h"
 
@@ -109,10 +111,14 @@ std::string Paced(standin::CStandIn& device, UNUM32 count, UNUM32 first, double 
 
 std::string CountSends(standin::CStandIn& device)
 {
+    static double s_dCpuCounted = 0;
     const std::size_t records = device.traffic.CountPushes();
     device.traffic.ClearRequests();
+    const double cpu = bench::CpuSeconds();
+    const double spent = cpu - s_dCpuCounted;
+    s_dCpuCounted = cpu;
     return "done " + std::to_string(g_iSends.exchange(0)) + " " + std::to_string(g_iSentBytes.exchange(0)) + " " +
-           std::to_string(records);
+           std::to_string(records) + " " + std::to_string(spent);
 }
 
 bool Bare(UNUM32 count, UNUM16 port)
