@@ -5,6 +5,7 @@
 //
 // --quick only shows that every measurement works: its figures mean little.
 #include "benchmarks/Bare.h"
+#include "benchmarks/CpuTime.h"
 #include "benchmarks/Frames.h"
 #include "benchmarks/PassThruClient.h"
 #include "benchmarks/Peer.h"
@@ -84,7 +85,7 @@ double Seconds(Clock::duration duration)
     return std::chrono::duration<double>(duration).count();
 }
 
-/// What the peer has sent between two readings, as it answers "sends".
+/// What the peer has sent between two readings, and the processor time that its process took, as it answers "sends".
 struct Sends
 {
     double sends = 0; ///< that carried bytes, over any connection of the peer
@@ -171,7 +172,9 @@ private:
     /// Also tells, as medians over the bursts, how many of the peer's sends carried a burst to the library and how many
     /// to the bare reader: the stand-in's writer may merge a backlog of records into one send, where the bare sender
     /// makes one for each frame. And, since both sides share one core, the processor time that each frame took on
-    /// either side: here, in the library's threads and the reader, and in the peer, in the stand-in or the bare sender.
+    /// either side: here, in the library's threads and the reader or in the bare reader, and in the peer's process
+    /// while the stand-in or the bare sender sent it. The kernel's delivery of a frame into the reading socket counts
+    /// for the sending side, in both runs alike.
     Figure Receive(J2534_ULONG channel)
     {
         std::vector<double> library;
@@ -210,8 +213,9 @@ private:
                     " records of " + Count(Median(libraryBytes)) + " bytes in " + Count(Median(librarySends)) +
                     " sends, to the bare reader in " + Count(Median(bareSends)) + "; processor time a frame " +
                     Microseconds(Median(libraryCpu)) + " here and " + Microseconds(Median(standInCpu)) +
-                    " in the stand-in, against " + Microseconds(Median(bareCpu)) + " in the bare reader and " +
-                    Microseconds(Median(bareSenderCpu)) + " in its sender" + FaultsNote(m_faults.receive)};
+                    " in the stand-in's process, against " + Microseconds(Median(bareCpu)) +
+                    " in the bare reader and " + Microseconds(Median(bareSenderCpu)) + " in the bare sender's process" +
+                    FaultsNote(m_faults.receive)};
     }
 
     PacedRun Paced(J2534_ULONG channel)

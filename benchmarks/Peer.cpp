@@ -8,14 +8,14 @@
 //                              pushes for each frame, one send each
 //   sends                      answers "done SENDS BYTES RECORDS CPU": the sends of this process that carried bytes,
 //                              those bytes, the records that the device pushed, and the processor seconds of this
-//                              process, all since the previous "sends"
+//                              process, all since the start or the previous "sends"
 //
 // Its first line is "bench-peer ready ECHO_PORT": a connection to that port gets back every 64 bytes it sends.
 //
 // The program is linked with every call of `send` routed through `__wrap_send`, the stand-in's included, so that the
 // sends are counted where they are made without a change to the stand-in.
+#include "benchmarks/CpuTime.h"
 #include "benchmarks/Frames.h"
-#include "benchmarks/Statistics.h"
 #include "standin/Events.h"
 #include "standin/StandIn.h"
 

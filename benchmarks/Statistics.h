@@ -4,19 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace bench
 {
-
-/// The processor time of this process so far, of every thread that it has run, in seconds.
-inline double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 /// The middle of the samples, or the mean of the two in the middle; 0 for none.
 inline double Median(std::vector<double> samples)

@@ -29,8 +29,9 @@ bool EndsWithin(int socket, int milliseconds);
 /// Makes the coming `close` reset the connection.
 void ResetOnClose(int socket);
 
-/// What the archive of one record starts with. Most records take a few dozen bytes and the archive grows for the rest:
-/// a block of its growth size for every pushed frame would make the stand-in dearer than the library that reads it.
+/// The bytes that the archive of one record starts with. Most records take a few dozen and the archive grows for the
+/// rest: a block of its growth size would put every pushed frame through a large allocation and its release, on the
+/// core that the stand-in shares with the library under measurement.
 constexpr unsigned int RecordArchiveSize = 256;
 
 /// A record as it travels in the clear, with its length word; empty when the record cannot be written.
