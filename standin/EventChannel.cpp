@@ -27,6 +27,8 @@ CEventChannel::~CEventChannel()
 
 void CEventChannel::Post(const Bytes& bytes)
 {
+    if (bytes.empty())
+        return;
     const CLock lock(m_mutex);
     m_records.Admit(bytes, m_pending);
 }

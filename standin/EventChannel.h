@@ -20,7 +20,8 @@ public:
     ~CEventChannel();
 
     /// Queues the bytes, a record's frame or a fault's bytes, for the next `Flush`, unless the traffic has a fault for
-    /// this place: see `CTraffic::ScriptPushAt`. After a reset or a half frame, nothing more is sent.
+    /// this place: see `CTraffic::ScriptPushAt`. After a reset or a half frame, nothing more is sent. The empty frame
+    /// of a record that could not be written is no push at all.
     void Post(const Bytes& bytes);
     void Flush();
     void Push(const Bytes& bytes);

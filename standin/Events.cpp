@@ -33,13 +33,14 @@ UNUM32 RecordOf(T_PDU_IT itemType)
     }
 }
 
+/// Empty when the record cannot be written: an archive that fails to grow starts again empty, and the rest of the
+/// record would go out without its head.
 template <typename TWriteBody>
 Bytes LinkFrame(UNUM32 id, UNUM32 hCLL, TWriteBody writeBody)
 {
     CArchiveBuffer archive(true, RecordArchiveSize);
-    archive.Write(id);
-    archive.Write(hCLL);
-    writeBody(archive);
+    if (!archive.Write(id) || !archive.Write(hCLL) || !writeBody(archive))
+        return {};
 
     unsigned int length = 0;
     const UNUM8* const frame = archive.GetSerializationStart(length);
@@ -104,18 +105,21 @@ Event InfoEvent(T_PDU_INFO info, UNUM32 extra)
 
 Bytes EventFrame(UNUM32 hCLL, const Event& event)
 {
-    return LinkFrame(RecordOf(event->GetItemType()), hCLL, [&](CArchiveBuffer& archive) { event->Serialize(archive); });
+    return LinkFrame(RecordOf(event->GetItemType()), hCLL,
+                     [&](CArchiveBuffer& archive) { return event->Serialize(archive) != 0; });
 }
 
 Bytes BulkFrame(UNUM32 hCLL, const std::vector<Event>& events)
 {
     return LinkFrame(CSerialize::SID_BULK_MSG, hCLL, [&](CArchiveBuffer& archive) {
-        archive.Write(static_cast<UNUM32>(events.size()));
+        if (!archive.Write(static_cast<UNUM32>(events.size())))
+            return false;
         for (const Event& event : events)
         {
-            archive.Write(event->GetItemType());
-            event->Serialize(archive);
+            if (!archive.Write(event->GetItemType()) || event->Serialize(archive) == 0)
+                return false;
         }
+        return true;
     });
 }
 

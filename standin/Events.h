@@ -42,7 +42,7 @@ Event StatusEvent(UNUM32 hCoP, T_PDU_STATUS status);
 Event ErrorEvent(UNUM32 hCoP, T_PDU_ERR_EVT error, UNUM32 extra = 0);
 Event InfoEvent(T_PDU_INFO info, UNUM32 extra = 0);
 
-/// The frame of the single-event record for this kind of item.
+/// The frame of the single-event record for this kind of item. Both are empty when the record cannot be written.
 Bytes EventFrame(UNUM32 hCLL, const Event& event);
 Bytes BulkFrame(UNUM32 hCLL, const std::vector<Event>& events);
 

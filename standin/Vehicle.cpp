@@ -83,7 +83,7 @@ bool CVehicle::PushFrame(UNUM32 hCLL, const Bytes& frame)
 {
     const CLock lock(m_mutex);
     const auto found = m_mapLinks.find(hCLL);
-    if (found == m_mapLinks.end())
+    if (found == m_mapLinks.end() || frame.empty())
         return false;
     found->second.Events().Push(frame);
     return true;

@@ -52,6 +52,7 @@ public:
     // These go past the filters, and give false when there is no such link.
     /// Also false when no ComPrimitive waits for the result.
     bool Deliver(UNUM32 hCLL, const Result& result);
+    /// Both also false when the record cannot be written.
     bool Push(UNUM32 hCLL, const Event& event);
     bool PushBulk(UNUM32 hCLL, const std::vector<Event>& events);
 
