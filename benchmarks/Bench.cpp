@@ -330,13 +330,11 @@ private:
                     " opens and closes" + FaultsNote(m_faults.memory)};
     }
 
-    /// Has the peer put `count` frames on the bus, and reads them on every channel, each on a thread of its own. The
-    /// stand-in's links make their records before the clock starts, and the peer then sends them as fast as it can,
-    /// as the bare sender sends its own. A channel that misses frames adds the time that it waited for them.
+    /// Has the peer put `count` frames on the bus as fast as it can, and reads them on every channel, each on a
+    /// thread of its own. A channel that misses frames adds the time that it waited for them.
     BurstRun Burst(const std::vector<J2534_ULONG>& channels, std::size_t count)
     {
         const unsigned first = Take(count);
-        m_peer.Run("prepare " + std::to_string(count) + " " + std::to_string(first));
         TakeSends();
         std::vector<std::future<Reception>> readers;
         const double cpu = CpuSeconds();

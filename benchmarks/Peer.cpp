@@ -1,13 +1,9 @@
 // bench-peer: the stand-in device of the benchmark, in a process of its own. It reads one command a line on standard
 // input and answers each with one line on standard output once it is done, "done" and what the command measured:
 //
-//   prepare COUNT FIRST        puts COUNT CAN frames on the bus, numbered from FIRST, but holds the records that the
-//                              links make of them for the next "burst"
-//   burst COUNT FIRST          sends the records held for those frames as fast as it can, as the links would have
-//                              sent them: the links' work stays out of the time that the reader is measured in
-//   paced COUNT FIRST RATE     puts COUNT CAN frames on the bus at RATE frames a second, numbered from FIRST; answers
-//                              "done SPAN LATEST", the seconds from the first frame on the bus to the last, and the
-//                              most that a frame was behind its time
+//   burst COUNT FIRST          puts COUNT CAN frames on the bus as fast as it can, numbered from FIRST
+//   paced COUNT FIRST RATE     the same, at RATE frames a second; answers "done SPAN LATEST", the seconds from the
+//                              first frame on the bus to the last, and the most that a frame was behind its time
 //   bare COUNT PORT            connects to PORT of 127.0.0.1 and sends it COUNT frames of the bytes that a burst
 //                              pushes for each frame, one send each
 //   sends                      answers "done SENDS BYTES RECORDS CPU": the sends of this process that carried bytes,
@@ -32,8 +28,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include <sys/socket.h>
 
@@ -84,28 +78,10 @@ void Echo(int listener)
     }
 }
 
-/// What "prepare" has made for the next "burst".
-struct Prepared
+void Burst(standin::CStandIn& device, UNUM32 count, UNUM32 first)
 {
-    UNUM32 count = 0;
-    UNUM32 first = 0;
-    std::vector<standin::CVehicle::HeldRecords> messages;
-};
-
-void Prepare(standin::CStandIn& device, UNUM32 count, UNUM32 first, Prepared& prepared)
-{
-    std::vector<standin::Bytes> frames;
     for (UNUM32 number = first; number != first + count; ++number)
-        frames.push_back(bench::NumberedFrame(number));
-    prepared = {count, first, device.vehicle.PutOnBusHeld(frames)};
-}
-
-std::string Burst(standin::CStandIn& device, UNUM32 count, UNUM32 first, Prepared& prepared)
-{
-    const Prepared burst = std::exchange(prepared, {});
-    if (burst.count != count || burst.first != first)
-        return "error: this burst was not prepared";
-    return device.vehicle.Release(burst.messages) ? "done" : "error: a session of the burst has ended";
+        device.vehicle.PutOnBus(bench::NumberedFrame(number));
 }
 
 /// Keeps to the rate on average, frame by frame, and catches up after it has been held up. Answers with the seconds
@@ -158,17 +134,15 @@ bool Bare(UNUM32 count, UNUM16 port)
     return true;
 }
 
-std::string Run(standin::CStandIn& device, const std::string& line, Prepared& prepared)
+std::string Run(standin::CStandIn& device, const std::string& line)
 {
     std::istringstream words(line);
     std::string command;
     UNUM32 count = 0;
     UNUM32 argument = 0;
     words >> command >> count >> argument;
-    if (command == "prepare")
-        Prepare(device, count, argument, prepared);
-    else if (command == "burst")
-        return Burst(device, count, argument, prepared);
+    if (command == "burst")
+        Burst(device, count, argument);
     else if (command == "paced")
     {
         double rate = 0;
@@ -201,10 +175,9 @@ int main()
 
         std::printf("bench-peer ready %u\n", echoPort);
         std::fflush(stdout);
-        Prepared prepared;
         for (std::string line; std::getline(std::cin, line);)
         {
-            std::printf("%s\n", Run(device, line, prepared).c_str());
+            std::printf("%s\n", Run(device, line).c_str());
             std::fflush(stdout);
         }
         // Ends the echo thread's wait before the listener goes.

@@ -413,15 +413,6 @@ void CLink::Receive(const Bytes& message, bool solicited)
     Deliver(std::move(result));
 }
 
-void CLink::Post(const Event& event)
-{
-    Bytes frame = EventFrame(m_state.handle, event);
-    if (m_pHeld)
-        m_pHeld->push_back({&m_events, std::move(frame)});
-    else
-        m_events.Post(frame);
-}
-
 bool CLink::Deliver(Result result)
 {
     Primitive* const receiver = FindReceiver(result);

@@ -28,13 +28,6 @@ struct Transmission
     std::shared_ptr<const CLinkSettings> settings; ///< those in force for it, temporary ones included
 };
 
-/// A record that a link has framed but not posted, and the session's channel that it is for.
-struct HeldRecord
-{
-    CEventChannel* events;
-    Bytes frame;
-};
-
 /// A ComLogicalLink as it is at one moment.
 struct LinkState
 {
@@ -68,8 +61,6 @@ public:
     LinkState& State() { return m_state; }
     const LinkState& State() const { return m_state; }
     CEventChannel& Events() const { return m_events; }
-    /// While `held` is set, the link adds what it would post there instead.
-    void HoldRecordsIn(std::vector<HeldRecord>* held) { m_pHeld = held; }
     Framing GetFraming() const;
     /// The handles of the live ComPrimitives, oldest first.
     std::vector<UNUM32> Primitives() const;
@@ -137,11 +128,10 @@ private:
     bool Matches(T_PDU_FILTER type, const Bytes& message) const;
     Bytes HeaderOf(const Bytes& message) const;
     Flags FlagsOf(const Bytes& message, std::initializer_list<CPDUFlagLocHolder> positions) const;
-    void Post(const Event& event);
+    void Post(const Event& event) { m_events.Post(EventFrame(m_state.handle, event)); }
 
     LinkState m_state;
     CEventChannel& m_events;
-    std::vector<HeldRecord>* m_pHeld = nullptr;
     std::list<Primitive> m_primitives;
 };
 

@@ -53,57 +53,6 @@ void CVehicle::PutOnBus(const Bytes& message)
     Advance();
 }
 
-std::vector<CVehicle::HeldRecords> CVehicle::PutOnBusHeld(const std::vector<Bytes>& messages)
-{
-    const CLock lock(m_mutex);
-    std::vector<HeldRecords> held(messages.size());
-    const auto holdIn = [this](HeldRecords* records) {
-        for (auto& [handle, link] : m_mapLinks)
-            link.HoldRecordsIn(records);
-    };
-    try
-    {
-        for (std::size_t i = 0; i < messages.size(); ++i)
-        {
-            holdIn(&held[i]);
-            for (auto& [handle, link] : m_mapLinks)
-                link.Receive(messages[i], false);
-            Advance();
-        }
-    }
-    catch (...)
-    {
-        holdIn(nullptr);
-        throw;
-    }
-    holdIn(nullptr);
-    return held;
-}
-
-/// Each message's records are posted together and then flushed, as `Advance` flushes them after `PutOnBus`.
-bool CVehicle::Release(const std::vector<HeldRecords>& messages)
-{
-    for (const HeldRecords& records : messages)
-    {
-        const CLock lock(m_mutex);
-        std::vector<CEventChannel*> channels;
-        for (const HeldRecord& record : records)
-        {
-            const bool open = std::any_of(m_mapLinks.begin(), m_mapLinks.end(),
-                                          [&](const auto& entry) { return &entry.second.Events() == record.events; });
-            if (!open)
-                return false;
-            if (std::find(channels.begin(), channels.end(), record.events) == channels.end())
-                channels.push_back(record.events);
-        }
-        for (const HeldRecord& record : records)
-            record.events->Post(record.frame);
-        for (CEventChannel* channel : channels)
-            channel->Flush();
-    }
-    return true;
-}
-
 void CVehicle::LimitTransmissions(std::size_t count)
 {
     const CLock lock(m_mutex);

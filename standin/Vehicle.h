@@ -46,13 +46,6 @@ public:
 
     /// Offers a message to every link, in a record and a send of its own for each that takes it.
     void PutOnBus(const Bytes& message);
-    /// What the links posted while `PutOnBusHeld` offered them one message, in the order posted.
-    using HeldRecords = std::vector<HeldRecord>;
-    /// As `PutOnBus` for each message in turn, but the links' records are only framed, not sent. `Release` sends them
-    /// later as `PutOnBus` would have, so that a measurement of the reader need not take in the links' work.
-    std::vector<HeldRecords> PutOnBusHeld(const std::vector<Bytes>& messages);
-    /// False when a session that a record is for has ended since; the messages before that one are sent.
-    bool Release(const std::vector<HeldRecords>& messages);
     /// From now on the buses take only this many messages; the others wait.
     void LimitTransmissions(std::size_t count);
 

@@ -251,26 +251,6 @@ TEST_F(Can, AHundredThousandFramesPlainAndPackedArriveCompleteAndInOrder)
     EXPECT_EQ(Sent().size(), written);
 }
 
-// The benchmark has the links make their records first and sends them later, to time the reader alone.
-TEST_F(Can, FramesPutOnTheBusHeldArriveOnlyOnceReleasedAndThenInOrder)
-{
-    ASSERT_EQ(PassAll(), STATUS_NOERROR);
-    const std::vector<Bytes> frames = {CanMessage(0x100, {1}), CanMessage(0x101, {2}), CanMessage(0x102, {3})};
-    const std::size_t pushes = m_device.traffic.CountPushes();
-    const auto held = m_device.vehicle.PutOnBusHeld(frames);
-    ASSERT_EQ(held.size(), frames.size());
-    EXPECT_EQ(m_device.traffic.CountPushes(), pushes);
-
-    ASSERT_TRUE(m_device.vehicle.Release(held));
-    ASSERT_EQ(Read(3), STATUS_NOERROR) << LastError();
-    EXPECT_EQ(Received(), frames);
-    EXPECT_EQ(m_device.traffic.CountPushes(), pushes + frames.size());
-
-    ASSERT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR) << LastError();
-    EXPECT_FALSE(m_device.vehicle.Release(held));
-    EXPECT_EQ(m_device.traffic.CountPushes(), pushes + frames.size());
-}
-
 TEST_F(Can, AReaderThatFallsBehindIsToldOfEachLostFrame)
 {
     ASSERT_EQ(PassAll(), STATUS_NOERROR);
