@@ -175,6 +175,8 @@ private:
     /// either side: here, in the library's threads and the reader or in the bare reader, and in the peer's process
     /// while the stand-in or the bare sender sent it. The kernel's delivery of a frame into the reading socket counts
     /// for the sending side, in both runs alike.
+    /// A burst that the stand-in did not push as one record for each frame, in as many sends at least (the peer's other
+    /// connections may send meanwhile), is not the burst that the figure is of, and fails it.
     Figure Receive(J2534_ULONG channel)
     {
         std::vector<double> library;
@@ -188,10 +190,14 @@ private:
         std::vector<double> bareCpu;
         std::vector<double> bareSenderCpu;
         const auto perFrame = [this](double seconds) { return seconds / static_cast<double>(m_settings.burst); };
+        const auto frames = static_cast<double>(m_settings.burst);
+        std::size_t merged = 0;
         for (std::size_t i = 0; i < m_settings.bursts; ++i)
         {
             const BurstRun run = Burst({channel}, m_settings.burst);
             m_faults.receive += run.faults;
+            if (run.sends.records != frames || run.sends.sends < frames)
+                ++merged;
             library.push_back(m_settings.burst / Seconds(run.time));
             librarySends.push_back(run.sends.sends);
             libraryRecords.push_back(run.sends.records);
@@ -207,7 +213,9 @@ private:
             bareSenderCpu.push_back(perFrame(sends.cpu));
         }
         const double ratio = Median(library) / Median(bare);
-        return {"receive_ratio", ratio, "at least 0.6", ratio >= 0.6 && m_faults.receive == 0,
+        const std::string mergedNote =
+            merged == 0 ? "" : "; " + std::to_string(merged) + " bursts not one record and one send for each frame";
+        return {"receive_ratio", ratio, "at least 0.6", ratio >= 0.6 && m_faults.receive == 0 && merged == 0,
                 PerSecond(Median(library)) + " against " + PerSecond(Median(bare)) + "; a burst of " +
                     std::to_string(m_settings.burst) + " frames went as " + Count(Median(libraryRecords)) +
                     " records of " + Count(Median(libraryBytes)) + " bytes in " + Count(Median(librarySends)) +
@@ -215,7 +223,7 @@ private:
                     Microseconds(Median(libraryCpu)) + " here and " + Microseconds(Median(standInCpu)) +
                     " in the stand-in's process, against " + Microseconds(Median(bareCpu)) +
                     " in the bare reader and " + Microseconds(Median(bareSenderCpu)) + " in the bare sender's process" +
-                    FaultsNote(m_faults.receive)};
+                    mergedNote + FaultsNote(m_faults.receive)};
     }
 
     PacedRun Paced(J2534_ULONG channel)
