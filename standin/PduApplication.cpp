@@ -79,10 +79,11 @@ void CPduApplication::DropSessions()
 bool CPduApplication::PushVCIEvent(UNUM32 code)
 {
     CVCIEvent_Send event(code);
+    const Bytes frame = FrameOf(event);
     const std::vector<SessionPtr> sessions = Sessions();
     for (const SessionPtr& session : sessions)
-        session->Events().Push(FrameOf(event));
-    return !sessions.empty();
+        session->Events().Push(frame);
+    return !frame.empty() && !sessions.empty();
 }
 
 } // namespace standin

@@ -31,7 +31,7 @@ public:
     void DropSessions();
     /// Forgets the sessions whose clients have gone, as the next connect does.
     void DropAbandonedSessions();
-    /// To every session; false when there is none.
+    /// To every session; false when there is none, or when the record cannot be written.
     bool PushVCIEvent(UNUM32 code);
 
     /// Whether a disconnect is only acknowledged, and leaves the session's connections open.
