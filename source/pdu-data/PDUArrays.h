@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -42,14 +43,31 @@ constexpr bool IsAddressable(std::uint64_t count)
     return count <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) / sizeof(T);
 }
 
+/// Arrays up to this size are taken with malloc and zeroed here. The C library's calloc bypasses the allocator's
+/// per-thread cache and costs about three times as much for a small array, and every received frame takes two.
+constexpr std::size_t SmallArrayBytes = 1024;
+
 /// Points `array` at `count` zeroed elements, or at nothing when `count` is 0.
 template <class T>
 bool Allocate(T*& array, UNUM32 count)
 {
     static_assert(std::is_trivial_v<T>);
-    // calloc leaves the pages of a large, mostly unused field untouched.
-    array = count != 0 && IsAddressable<T>(count) ? static_cast<T*>(std::calloc(count, sizeof(T))) : nullptr;
-    return array != nullptr || count == 0;
+    array = nullptr;
+    if (count == 0 || !IsAddressable<T>(count))
+        return count == 0;
+    const std::size_t size = std::size_t{count} * sizeof(T);
+    if (size <= SmallArrayBytes)
+    {
+        array = static_cast<T*>(std::malloc(size));
+        if (array != nullptr)
+            std::memset(array, 0, size);
+    }
+    else
+    {
+        // calloc leaves the pages of a large, mostly unused field untouched.
+        array = static_cast<T*>(std::calloc(count, sizeof(T)));
+    }
+    return array != nullptr;
 }
 
 template <class T>
