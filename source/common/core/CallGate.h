@@ -6,42 +6,55 @@
 
 #include <boost/thread/condition_variable.hpp>
 
+#include <atomic>
+
 // The call gate of an API object is its object lock and a `CCallCounter`. An ordinary call passes the object lock,
 // is counted and runs beside other calls. An exclusive operation keeps the object lock and waits for the count to
 // reach zero, so it runs alone.
 
-/// Counts the calls in flight.
+/// Counts the calls in flight. Every API call passes one or two gates, several calls for each received frame, so a
+/// call is counted in and out with one atomic word and no lock. The word holds the count and a bit that says that an
+/// exclusive operation waits. Only the call that would take the count to zero while that bit is set takes the lock,
+/// and counts itself out under it: a waiter, which looks under the lock, can then not go on, and perhaps destroy the
+/// gate, while that call still uses it.
 class CCallCounter
 {
 public:
     /// Returns once no call is in flight. The caller must not be counted itself.
     void Wait()
     {
-        CLock lock(m_mutexCount);
+        CLock lock(m_mutexWait);
         ++m_uiWaiters;
-        m_cndIdle.wait(lock, [this] { return m_uiCount == 0; });
-        --m_uiWaiters;
+        m_uiWord |= WaiterBit;
+        m_cndIdle.wait(lock, [this] { return (m_uiWord & CountMask) == 0; });
+        if (--m_uiWaiters == 0)
+            m_uiWord &= ~WaiterBit;
     }
 
 private:
     friend class CScopedCallLock;
 
-    void Enter()
-    {
-        const CLock lock(m_mutexCount);
-        ++m_uiCount;
-    }
+    static constexpr UNUM32 WaiterBit = 0x80000000;
+    static constexpr UNUM32 CountMask = ~WaiterBit;
+
+    void Enter() { ++m_uiWord; }
 
     void Leave()
     {
-        const CLock lock(m_mutexCount);
-        if (--m_uiCount == 0 && m_uiWaiters != 0)
-            m_cndIdle.notify_all();
+        UNUM32 word = m_uiWord;
+        while (word != (WaiterBit | 1))
+        {
+            if (m_uiWord.compare_exchange_weak(word, word - 1))
+                return;
+        }
+        const CLock lock(m_mutexWait);
+        --m_uiWord;
+        m_cndIdle.notify_all();
     }
 
-    UNUM32 m_uiCount = 0;
-    UNUM32 m_uiWaiters = 0;
-    boost::mutex m_mutexCount;
+    std::atomic<UNUM32> m_uiWord{0};
+    UNUM32 m_uiWaiters = 0; ///< under the lock
+    boost::mutex m_mutexWait;
     boost::condition_variable m_cndIdle;
 };
 

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -146,6 +150,50 @@ TEST(CallGate, ExclusiveOperationWaitsForCallsAndHoldsNewOnesBack)
     EXPECT_TRUE(IsBlocked(newCall));
     exclusive.unlock();
     newCall.get();
+}
+
+/// Calls come and go on several threads while exclusive operations, one after another, wait for them: each wait ends,
+/// and ends with no call in flight.
+TEST(CallGate, EachWaitEndsWithNoCallInFlight)
+{
+    boost::recursive_mutex objectLock;
+    CCallCounter counter;
+    std::atomic<int> inFlight{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 4; ++i)
+    {
+        callers.emplace_back([&] {
+            while (!stop)
+            {
+                const CScopedCallLock call(objectLock, counter);
+                ++inFlight;
+                --inFlight;
+            }
+        });
+    }
+    for (int round = 0; round < 2000; ++round)
+    {
+        const CScopedExclusiveLock exclusive(objectLock, counter);
+        ASSERT_EQ(inFlight, 0) << "in round " << round;
+    }
+    stop = true;
+    for (std::thread& caller : callers)
+        caller.join();
+}
+
+/// The owner of a gate may destroy it as soon as the wait for the last call has ended.
+TEST(CallGate, GateMayGoOnceTheWaitHasEnded)
+{
+    for (int round = 0; round < 2000; ++round)
+    {
+        auto counter = std::make_unique<CCallCounter>();
+        CScopedCallLock call(*counter);
+        std::thread leaver([&] { call.Release(); });
+        counter->Wait();
+        counter.reset();
+        leaver.join();
+    }
 }
 
 } // namespace
