@@ -59,6 +59,8 @@ bool Allocate(T*& array, UNUM32 count)
     if (size <= SmallArrayBytes)
     {
         array = static_cast<T*>(std::malloc(size));
+        // Hides the pointer from the optimiser, which would otherwise merge this malloc and memset into a calloc.
+        asm("" : "+r"(array));
         if (array != nullptr)
             std::memset(array, 0, size);
     }
