@@ -185,7 +185,7 @@ void CJ2534ReceiveBuffer::EndWait()
 bool CJ2534ReceiveBuffer::IsReaderDue()
 {
     const CLock lock(m_mutex);
-    return m_ulWaitingReaders != 1 || m_lstMessages.size() >= m_ulMissing || m_bEndsRead;
+    return m_ulWaitingReaders > 1 || (m_ulWaitingReaders == 1 && (m_lstMessages.size() >= m_ulMissing || m_bEndsRead));
 }
 
 J2534_LONG CJ2534ReceiveBuffer::Suspend()

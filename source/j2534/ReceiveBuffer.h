@@ -35,7 +35,8 @@ public:
     bool BeginWait(UNUM32 missing);
     void EndWait();
     /// Whether the arrivals since then are worth waking the reader for: as many entries as it lacks, or one that ends
-    /// its read early. With no reader waiting, or more than one, any arrival is.
+    /// its read early. With more than one reader waiting, any arrival is; with none, no arrival is, since a reader
+    /// looks at the buffer before it begins to wait.
     bool IsReaderDue();
 
 private:

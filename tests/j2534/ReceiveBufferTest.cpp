@@ -146,3 +146,28 @@ TEST_F(ReceiveBuffer, ClearingAndSuspendingReleaseTheItems)
     Arrive(CAN, {{3}});
     EXPECT_EQ(ReadAll(), (std::vector<Delivered>{{0, {3}}}));
 }
+
+/// A waiting reader is woken once it can have what it asked for; one that is not waiting looks for itself.
+TEST_F(ReceiveBuffer, AReaderIsDueOnceItsMessagesHaveCome)
+{
+    const Bytes frame{0, 0, 7, 0xE0, 0x55};
+    EXPECT_EQ(Arrive(CAN, {frame}), STATUS_NOERROR);
+    EXPECT_FALSE(m_Buffer.IsReaderDue()) << "no reader waits";
+    EXPECT_FALSE(m_Buffer.BeginWait(2)) << "a message is there to be read";
+    ReadAll();
+
+    ASSERT_TRUE(m_Buffer.BeginWait(2));
+    Arrive(CAN, {frame});
+    EXPECT_FALSE(m_Buffer.IsReaderDue()) << "one of two";
+    Arrive(CAN, {frame});
+    EXPECT_TRUE(m_Buffer.IsReaderDue()) << "both";
+
+    ASSERT_FALSE(m_Buffer.BeginWait(1)) << "a second reader finds the messages";
+    ReadAll();
+    ASSERT_TRUE(m_Buffer.BeginWait(5));
+    Arrive(CAN, {frame});
+    EXPECT_TRUE(m_Buffer.IsReaderDue()) << "two readers wait";
+    m_Buffer.EndWait();
+    m_Buffer.EndWait();
+    EXPECT_FALSE(m_Buffer.IsReaderDue()) << "none waits again";
+}
