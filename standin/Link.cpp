@@ -469,19 +469,23 @@ bool CLink::Matches(T_PDU_FILTER type, const Bytes& message) const
     });
 }
 
+bool CLink::HasCanId(const Bytes& message) const
+{
+    const Framing framing = GetFraming();
+    return (framing == Framing::CanFrame || framing == Framing::CanMessage) && message.size() >= CanIdSize;
+}
+
 /// The CAN identifier, on a link whose messages have one.
 Bytes CLink::HeaderOf(const Bytes& message) const
 {
-    const Framing framing = GetFraming();
-    const bool hasId = (framing == Framing::CanFrame || framing == Framing::CanMessage) && message.size() >= CanIdSize;
-    return Bytes(message.begin(), message.begin() + (hasId ? CanIdSize : 0));
+    return Bytes(message.begin(), message.begin() + (HasCanId(message) ? CanIdSize : 0));
 }
 
 /// These flags, and the one for an identifier that needs 29 bits.
 Flags CLink::FlagsOf(const Bytes& message, std::initializer_list<CPDUFlagLocHolder> positions) const
 {
     Flags flags = MakeFlags(positions);
-    if (!HeaderOf(message).empty() && CanIdOf(message) > LargestShortCanId)
+    if (HasCanId(message) && CanIdOf(message) > LargestShortCanId)
         flags[Flag::CAN_29BIT_ID.m_uiByte] |= 1 << Flag::CAN_29BIT_ID.m_uiBit;
     return flags;
 }
