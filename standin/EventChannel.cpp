@@ -33,6 +33,20 @@ void CEventChannel::Post(const Bytes& bytes)
     m_records.Admit(bytes, m_pending);
 }
 
+void CEventChannel::Post(UNUM32 hCLL, CPDUEventItem& item)
+{
+    const CLock lock(m_mutex);
+    if (WriteEventRecord(m_archive, hCLL, item))
+    {
+        unsigned int length = 0;
+        const UNUM8* const record = m_archive.GetSerializationStart(length);
+        m_records.Admit(record, length, m_pending);
+    }
+    // A rare large record should not keep its block for the life of the channel.
+    if (m_archive.GetCapacity() > CArchiveBuffer::GROW_SIZE)
+        m_archive.ClearData();
+}
+
 void CEventChannel::Flush()
 {
     const CLock lock(m_mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/Events.h"
 #include "standin/PushedRecords.h"
 #include "standin/Socket.h"
 #include "standin/Traffic.h"
@@ -23,6 +24,8 @@ public:
     /// this place: see `CTraffic::ScriptPushAt`. After a reset or a half frame, nothing more is sent. The empty frame
     /// of a record that could not be written is no push at all.
     void Post(const Bytes& bytes);
+    /// Writes the item's single-event record for the link and queues it as `Post` queues its bytes.
+    void Post(UNUM32 hCLL, CPDUEventItem& item);
     void Flush();
     void Push(const Bytes& bytes);
 
@@ -47,6 +50,7 @@ private:
     bool m_bBacklog = false; ///< the writer has the connection
     bool m_bStop = false;
     CPushedRecords m_records;
+    CArchiveBuffer m_archive{true, RecordArchiveSize}; ///< where `Post` writes a record
     boost::thread m_writer;
 };
 

@@ -33,15 +33,17 @@ UNUM32 RecordOf(T_PDU_IT itemType)
     }
 }
 
-/// Empty when the record cannot be written: an archive that fails to grow starts again empty, and the rest of the
-/// record would go out without its head.
+/// Each part is written only once the one before it is: an archive that fails to grow starts again empty, and the
+/// rest of the record would go out without its head.
 template <typename TWriteBody>
-Bytes LinkFrame(UNUM32 id, UNUM32 hCLL, TWriteBody writeBody)
+bool WriteLinkRecord(CArchiveBuffer& archive, UNUM32 id, UNUM32 hCLL, TWriteBody writeBody)
 {
-    CArchiveBuffer archive(true, RecordArchiveSize);
-    if (!archive.Write(id) || !archive.Write(hCLL) || !writeBody(archive))
-        return {};
+    archive.Reset(true);
+    return archive.Write(id) && archive.Write(hCLL) && writeBody(archive);
+}
 
+Bytes FrameBytes(const CArchiveBuffer& archive)
+{
     unsigned int length = 0;
     const UNUM8* const frame = archive.GetSerializationStart(length);
     return Bytes(frame, frame + length);
@@ -77,15 +79,19 @@ bool HasFlag(const Flags& flags, const CPDUFlagLocHolder& position)
 
 Event ResultEvent(UNUM32 hCoP, const Result& result)
 {
+    const auto item = std::make_shared<CPDUResultItem>();
+    SetResult(*item, hCoP, result);
+    return item;
+}
+
+bool SetResult(CPDUResultItem& item, UNUM32 hCoP, const Result& result)
+{
     Flags rxFlag = result.rxFlag;
     Bytes header = result.header.value_or(Bytes());
     const PDU_EXTRA_INFO extraInfo{static_cast<UNUM32>(header.size()), 0, header.data(), nullptr};
-
-    const auto item = std::make_shared<CPDUResultItem>();
-    item->SetData(DeviceTime(), hCoP, {static_cast<UNUM32>(rxFlag.size()), rxFlag.data()}, result.uniqueRespId,
-                  result.acceptanceId, {}, 0, 0, result.header ? &extraInfo : nullptr,
-                  static_cast<UNUM32>(result.data.size()), result.data.data());
-    return item;
+    return item.SetData(DeviceTime(), hCoP, {static_cast<UNUM32>(rxFlag.size()), rxFlag.data()}, result.uniqueRespId,
+                        result.acceptanceId, {}, 0, 0, result.header ? &extraInfo : nullptr,
+                        static_cast<UNUM32>(result.data.size()), result.data.data());
 }
 
 Event StatusEvent(UNUM32 hCoP, T_PDU_STATUS status)
@@ -105,22 +111,30 @@ Event InfoEvent(T_PDU_INFO info, UNUM32 extra)
 
 Bytes EventFrame(UNUM32 hCLL, const Event& event)
 {
-    return LinkFrame(RecordOf(event->GetItemType()), hCLL,
-                     [&](CArchiveBuffer& archive) { return event->Serialize(archive) != 0; });
+    CArchiveBuffer archive(true, RecordArchiveSize);
+    return WriteEventRecord(archive, hCLL, *event) ? FrameBytes(archive) : Bytes();
 }
 
 Bytes BulkFrame(UNUM32 hCLL, const std::vector<Event>& events)
 {
-    return LinkFrame(CSerialize::SID_BULK_MSG, hCLL, [&](CArchiveBuffer& archive) {
-        if (!archive.Write(static_cast<UNUM32>(events.size())))
+    CArchiveBuffer archive(true, RecordArchiveSize);
+    const bool written = WriteLinkRecord(archive, CSerialize::SID_BULK_MSG, hCLL, [&](CArchiveBuffer& body) {
+        if (!body.Write(static_cast<UNUM32>(events.size())))
             return false;
         for (const Event& event : events)
         {
-            if (!archive.Write(event->GetItemType()) || event->Serialize(archive) == 0)
+            if (!body.Write(event->GetItemType()) || event->Serialize(body) == 0)
                 return false;
         }
         return true;
     });
+    return written ? FrameBytes(archive) : Bytes();
+}
+
+bool WriteEventRecord(CArchiveBuffer& archive, UNUM32 hCLL, CPDUEventItem& item)
+{
+    return WriteLinkRecord(archive, RecordOf(item.GetItemType()), hCLL,
+                           [&](CArchiveBuffer& body) { return item.Serialize(body) != 0; });
 }
 
 } // namespace standin

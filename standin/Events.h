@@ -38,6 +38,8 @@ using Event = std::shared_ptr<CPDUEventItem>;
 
 // Each is stamped with the time of the call. `PDU_HANDLE_UNDEF` for `hCoP` makes it an event of the link.
 Event ResultEvent(UNUM32 hCoP, const Result& result);
+/// What `ResultEvent` makes, in an item of the caller's. False when memory runs out: the item then has no data.
+bool SetResult(CPDUResultItem& item, UNUM32 hCoP, const Result& result);
 Event StatusEvent(UNUM32 hCoP, T_PDU_STATUS status);
 Event ErrorEvent(UNUM32 hCoP, T_PDU_ERR_EVT error, UNUM32 extra = 0);
 Event InfoEvent(T_PDU_INFO info, UNUM32 extra = 0);
@@ -45,5 +47,8 @@ Event InfoEvent(T_PDU_INFO info, UNUM32 extra = 0);
 /// The frame of the single-event record for this kind of item. Both are empty when the record cannot be written.
 Bytes EventFrame(UNUM32 hCLL, const Event& event);
 Bytes BulkFrame(UNUM32 hCLL, const std::vector<Event>& events);
+/// Writes what `EventFrame` holds into a storing archive, from its start: the frame is then its serialization. False
+/// when the record cannot be written, and then nothing in the archive may go out.
+bool WriteEventRecord(CArchiveBuffer& archive, UNUM32 hCLL, CPDUEventItem& item);
 
 } // namespace standin

@@ -287,13 +287,12 @@ void CLink::Indicate(const Primitive& primitive, const Transmission& transmissio
     {
         Result indication{{}, FlagsOf(data, {Flag::TX_INDICATION, Flag::TX_MSG_TYPE})};
         indication.header = HeaderOf(data);
-        Post(ResultEvent(primitive.handle, indication));
+        PostResult(primitive.handle, indication);
     }
     if (transmission.settings->GetNumber(ComParamId::Loopback) != 0)
     {
         const bool rawFrame = HasFlag(transmission.txFlag, Flag::CAN_FORCE_UUDT);
-        Post(ResultEvent(primitive.handle,
-                         {data, FlagsOf(data, {Flag::TX_MSG_TYPE}), rawFrame ? RawFrameId : PDU_ID_UNDEF}));
+        PostResult(primitive.handle, {data, FlagsOf(data, {Flag::TX_MSG_TYPE}), rawFrame ? RawFrameId : PDU_ID_UNDEF});
     }
 }
 
@@ -337,7 +336,7 @@ void CLink::Activate(const CLinkSettings& settings)
         return primitive.phase == Primitive::Phase::Receiving && primitive.messages.empty();
     });
     if (listener != m_primitives.end())
-        Post(ResultEvent(listener->handle, {{}, MakeFlags({Flag::SPD_CHG_EVENT})}));
+        PostResult(listener->handle, {{}, MakeFlags({Flag::SPD_CHG_EVENT})});
 }
 
 void CLink::Expire(Primitive& primitive, Clock::time_point now)
@@ -400,31 +399,45 @@ void CLink::Receive(const Bytes& message, bool solicited)
     else if (!solicited && !IsStartingCommunication() && !Matches(PDU_FLT_PASS, message))
         return;
 
+    Primitive* const receiver = FindReceiver(result);
+    if (!receiver)
+        return;
     const bool segmented = transportOnCan && message.size() > CanIdSize + SingleFramePayload;
-    const Primitive* const receiver = FindReceiver(result);
-    if (receiver && segmented && uniqueRespId && settings.GetNumber(ComParamId::StartMsgIndEnable) != 0)
+    if (segmented && uniqueRespId && settings.GetNumber(ComParamId::StartMsgIndEnable) != 0)
     {
-        Post(ResultEvent(receiver->handle, {{},
-                                            FlagsOf(message, {Flag::START_OF_MESSAGE}),
-                                            result.uniqueRespId,
-                                            result.acceptanceId,
-                                            HeaderOf(message)}));
+        PostResult(receiver->handle, {{},
+                                      FlagsOf(message, {Flag::START_OF_MESSAGE}),
+                                      result.uniqueRespId,
+                                      result.acceptanceId,
+                                      HeaderOf(message)});
     }
-    Deliver(std::move(result));
+    Hand(*receiver, result);
 }
 
 bool CLink::Deliver(Result result)
 {
     Primitive* const receiver = FindReceiver(result);
-    if (!receiver)
-        return false;
-    Post(ResultEvent(receiver->handle, result));
-    if (++receiver->received == receiver->control.GetPDUData().NumReceiveCycles)
+    if (receiver)
+        Hand(*receiver, result);
+    return receiver != nullptr;
+}
+
+void CLink::Hand(Primitive& receiver, const Result& result)
+{
+    PostResult(receiver.handle, result);
+    if (++receiver.received == receiver.control.GetPDUData().NumReceiveCycles)
     {
-        EndCycle(*receiver);
+        EndCycle(receiver);
         Sweep();
     }
-    return true;
+}
+
+/// The item lives only while its record is written.
+void CLink::PostResult(UNUM32 hCoP, const Result& result)
+{
+    CPDUResultItem item;
+    if (SetResult(item, hCoP, result))
+        m_events.Post(m_state.handle, item);
 }
 
 /// One that has sent a request comes before one that only listens. Sets the result's acceptance id.
@@ -456,19 +469,23 @@ bool CLink::Matches(T_PDU_FILTER type, const Bytes& message) const
     });
 }
 
+bool CLink::HasCanId(const Bytes& message) const
+{
+    const Framing framing = GetFraming();
+    return (framing == Framing::CanFrame || framing == Framing::CanMessage) && message.size() >= CanIdSize;
+}
+
 /// The CAN identifier, on a link whose messages have one.
 Bytes CLink::HeaderOf(const Bytes& message) const
 {
-    const Framing framing = GetFraming();
-    const bool hasId = (framing == Framing::CanFrame || framing == Framing::CanMessage) && message.size() >= CanIdSize;
-    return Bytes(message.begin(), message.begin() + (hasId ? CanIdSize : 0));
+    return Bytes(message.begin(), message.begin() + (HasCanId(message) ? CanIdSize : 0));
 }
 
 /// These flags, and the one for an identifier that needs 29 bits.
 Flags CLink::FlagsOf(const Bytes& message, std::initializer_list<CPDUFlagLocHolder> positions) const
 {
     Flags flags = MakeFlags(positions);
-    if (!HeaderOf(message).empty() && CanIdOf(message) > LargestShortCanId)
+    if (HasCanId(message) && CanIdOf(message) > LargestShortCanId)
         flags[Flag::CAN_29BIT_ID.m_uiByte] |= 1 << Flag::CAN_29BIT_ID.m_uiBit;
     return flags;
 }

@@ -125,10 +125,15 @@ private:
     void Abandon(Primitive& primitive);
     void Sweep();
     Primitive* FindReceiver(Result& result);
+    /// Posts the result for the ComPrimitive and counts it as one of its receptions.
+    void Hand(Primitive& receiver, const Result& result);
     bool Matches(T_PDU_FILTER type, const Bytes& message) const;
+    /// Whether the message starts with a CAN identifier.
+    bool HasCanId(const Bytes& message) const;
     Bytes HeaderOf(const Bytes& message) const;
     Flags FlagsOf(const Bytes& message, std::initializer_list<CPDUFlagLocHolder> positions) const;
-    void Post(const Event& event) { m_events.Post(EventFrame(m_state.handle, event)); }
+    void Post(const Event& event) { m_events.Post(m_state.handle, *event); }
+    void PostResult(UNUM32 hCoP, const Result& result);
 
     LinkState m_state;
     CEventChannel& m_events;

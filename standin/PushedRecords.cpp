@@ -1,19 +1,18 @@
 #include "standin/PushedRecords.h"
 
-#include <cstddef>
 #include <optional>
 
 namespace standin
 {
 
-bool CPushedRecords::Admit(const Bytes& record, Bytes& out)
+bool CPushedRecords::Admit(const UNUM8* record, std::size_t size, Bytes& out)
 {
     const std::optional<Fault> fault = m_traffic.AdmitPush();
     if (m_bSilent)
         return false;
     if (!fault)
     {
-        out.insert(out.end(), record.begin(), record.end());
+        out.insert(out.end(), record, record + size);
         return true;
     }
 
@@ -23,7 +22,7 @@ bool CPushedRecords::Admit(const Bytes& record, Bytes& out)
         out.insert(out.end(), fault->bytes.begin(), fault->bytes.end());
         return true;
     case Fault::Kind::HalfFrame:
-        out.insert(out.end(), record.begin(), record.begin() + static_cast<std::ptrdiff_t>(record.size() / 2));
+        out.insert(out.end(), record, record + size / 2);
         m_bSilent = true;
         return false;
     case Fault::Kind::Reset:
@@ -31,7 +30,7 @@ bool CPushedRecords::Admit(const Bytes& record, Bytes& out)
         m_bResetDue = true;
         return false;
     default: // not taken by `CTraffic::ScriptPushAt`
-        out.insert(out.end(), record.begin(), record.end());
+        out.insert(out.end(), record, record + size);
         return true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "standin/Traffic.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace standin
@@ -17,7 +18,8 @@ public:
     /// Counts the record and appends to `out` what is to go out for it: the record itself, the fault's record in its
     /// place, half of it, or nothing once a fault has ended what this connection sends. Gives false when the client is
     /// not to receive a whole record for it.
-    bool Admit(const Bytes& record, Bytes& out);
+    bool Admit(const UNUM8* record, std::size_t size, Bytes& out);
+    bool Admit(const Bytes& record, Bytes& out) { return Admit(record.data(), record.size(), out); }
 
     /// Whether the connection is to be reset now that what went out before has been sent; true only once.
     bool TakeResetDue() { return std::exchange(m_bResetDue, false); }

@@ -80,10 +80,19 @@ void Release(T*& array)
 }
 
 /// Points `array` at a copy of `count` elements. Elements that are announced but not given are refused.
+/// A copy is not zeroed first. The compiler turns the zeroing malloc of `Allocate` back into calloc, which misses the
+/// allocator's per-thread cache, and filling a result item copies two small arrays for every frame.
 template <class T>
 bool Duplicate(T*& array, const T* source, UNUM32 count)
 {
-    if ((count != 0 && source == nullptr) || !Allocate(array, count))
+    static_assert(std::is_trivial_v<T>);
+    array = nullptr;
+    if (count == 0)
+        return true;
+    if (source == nullptr || !IsAddressable<T>(count))
+        return false;
+    array = static_cast<T*>(std::malloc(std::size_t{count} * sizeof(T)));
+    if (array == nullptr)
         return false;
     std::copy_n(source, count, array);
     return true;
