@@ -80,8 +80,7 @@ void Release(T*& array)
 }
 
 /// Points `array` at a copy of `count` elements. Elements that are announced but not given are refused.
-/// A copy is not zeroed first. The compiler turns the zeroing malloc of `Allocate` back into calloc, which misses the
-/// allocator's per-thread cache, and filling a result item copies two small arrays for every frame.
+/// A copy is not zeroed first: filling a result item copies two small arrays for every frame.
 template <class T>
 bool Duplicate(T*& array, const T* source, UNUM32 count)
 {
