@@ -2,6 +2,8 @@
 
 #include "j2534/Operation.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -170,8 +172,9 @@ bool CJ2534ReceiveBuffer::BeginWait(UNUM32 missing)
     const CLock lock(m_mutex);
     if (!m_lstMessages.empty())
         return false;
+    // Of several readers, the one that lacks the fewest sets the mark, so that none sleeps past what it asked for.
+    m_ulMissing = m_ulWaitingReaders == 0 ? missing : std::min(m_ulMissing, missing);
     ++m_ulWaitingReaders;
-    m_ulMissing = missing;
     m_bEndsRead = false;
     return true;
 }

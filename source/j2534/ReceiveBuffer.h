@@ -56,6 +56,6 @@ private:
     UNUM32 m_ulCount = 0; ///< entries without the error flag
     bool m_bSuspended = false;
     UNUM32 m_ulWaitingReaders = 0;
-    UNUM32 m_ulMissing = 0;   ///< by the one waiting reader
+    UNUM32 m_ulMissing = 0;   ///< by the waiting reader that lacks the fewest
     bool m_bEndsRead = false; ///< an entry has come since that reader began to wait that ends its read early
 };

@@ -170,4 +170,12 @@ TEST_F(ReceiveBuffer, AReaderIsDueOnceItsMessagesHaveCome)
     m_Buffer.EndWait();
     m_Buffer.EndWait();
     EXPECT_FALSE(m_Buffer.IsReaderDue()) << "none waits again";
+    ReadAll();
+
+    // A reader that gives up leaves the other's mark.
+    ASSERT_TRUE(m_Buffer.BeginWait(1));
+    ASSERT_TRUE(m_Buffer.BeginWait(100));
+    m_Buffer.EndWait();
+    Arrive(CAN, {frame});
+    EXPECT_TRUE(m_Buffer.IsReaderDue()) << "the remaining reader lacked one";
 }
