@@ -42,7 +42,8 @@ void CEventChannel::Post(UNUM32 hCLL, CPDUEventItem& item)
         const UNUM8* const record = m_archive.GetSerializationStart(length);
         m_records.Admit(record, length, m_pending);
     }
-    // A rare large record should not keep its block for the life of the channel.
+    // A rare large record should not keep its block for the life of the channel: the archive keeps at most one of
+    // the growth size.
     if (m_archive.GetCapacity() > CArchiveBuffer::GROW_SIZE)
         m_archive.ClearData();
 }

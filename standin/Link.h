@@ -125,7 +125,7 @@ private:
     void Abandon(Primitive& primitive);
     void Sweep();
     Primitive* FindReceiver(Result& result);
-    /// Posts the result for the ComPrimitive and counts it as one of its receptions.
+    /// Posts the result for the ComPrimitive and counts it as one of its receptions, which may end its cycle.
     void Hand(Primitive& receiver, const Result& result);
     bool Matches(T_PDU_FILTER type, const Bytes& message) const;
     /// Whether the message starts with a CAN identifier.

@@ -80,7 +80,8 @@ void Release(T*& array)
 }
 
 /// Points `array` at a copy of `count` elements. Elements that are announced but not given are refused.
-/// A copy is not zeroed first: filling a result item copies two small arrays for every frame.
+/// A copy is not zeroed first, since every element is copied; filling a result item copies two small arrays for every
+/// frame.
 template <class T>
 bool Duplicate(T*& array, const T* source, UNUM32 count)
 {

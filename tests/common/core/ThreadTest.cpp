@@ -168,6 +168,7 @@ TEST(CallGate, EachWaitEndsWithNoCallInFlight)
             {
                 const CScopedCallLock call(objectLock, counter);
                 ++inFlight;
+                std::this_thread::yield();
                 --inFlight;
             }
         });
@@ -175,11 +176,36 @@ TEST(CallGate, EachWaitEndsWithNoCallInFlight)
     for (int round = 0; round < 2000; ++round)
     {
         const CScopedExclusiveLock exclusive(objectLock, counter);
-        ASSERT_EQ(inFlight, 0) << "in round " << round;
+        if (inFlight != 0)
+        {
+            ADD_FAILURE() << "a call in flight in round " << round;
+            break;
+        }
     }
     stop = true;
     for (std::thread& caller : callers)
         caller.join();
+}
+
+/// Two operations that wait for the same call both go on once it has left.
+TEST(CallGate, EveryWaiterGoesOn)
+{
+    CCallCounter counter;
+    CScopedCallLock call(counter);
+    auto first = std::async(std::launch::async, [&] { counter.Wait(); });
+    auto second = std::async(std::launch::async, [&] { counter.Wait(); });
+    EXPECT_TRUE(IsBlocked(first));
+    EXPECT_TRUE(IsBlocked(second));
+    call.Release();
+    EXPECT_EQ(first.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(second.wait_for(5s), std::future_status::ready);
+
+    // The gate counts on as before, for a later wait too.
+    CScopedCallLock next(counter);
+    auto third = std::async(std::launch::async, [&] { counter.Wait(); });
+    EXPECT_TRUE(IsBlocked(third));
+    next.Release();
+    EXPECT_EQ(third.wait_for(5s), std::future_status::ready);
 }
 
 /// The owner of a gate may destroy it as soon as the wait for the last call has ended.
