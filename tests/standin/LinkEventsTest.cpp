@@ -130,6 +130,27 @@ TEST(LinkEvents, ReceivedMessagesArePushedAsTheirResultsInOrder)
     EXPECT_EQ(device.traffic.CountPushes(), 4u);
 }
 
+/// A record longer than the archive's first block makes it grow, and the record after it starts afresh.
+TEST(LinkEvents, ALongRecordLeavesTheNextOneWhole)
+{
+    Bytes message = {0x00, 0x00, 0x01, 0x23};
+    message.resize(300, 0xAB);
+    const std::string head =
+        "[" + std::to_string(62 + message.size()) +
+        "] #1505 #0x0C110001 #0x1300 #0x1300 #0x0C0B0001 #0 01 [4] 00 00 00 00 #-2 #0 [0] #0 #0 00 [" +
+        std::to_string(message.size()) + "]";
+    const Bytes result = Joined({WireBytes(head), message});
+
+    const UNUM32 start = DeviceTime();
+    CListeningLink device;
+    device.link.Receive(message, false);
+    device.link.Receive(Messages[0], false);
+    Bytes stream = device.Stream();
+    ClearTimestamps(stream, start, DeviceTime());
+
+    EXPECT_EQ(stream, Joined({Executing(Listener), result, Results[0]}));
+}
+
 TEST(LinkEvents, PushFaultStrikesTheResultOfAReceivedMessage)
 {
     const Bytes reply = WireBytes("[12] #2045 #7");
