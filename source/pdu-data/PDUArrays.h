@@ -59,8 +59,9 @@ bool Allocate(T*& array, UNUM32 count)
     if (size <= SmallArrayBytes)
     {
         array = static_cast<T*>(std::malloc(size));
-        // Hides the pointer from the optimiser, which would otherwise merge this malloc and memset into a calloc.
-        asm("" : "+r"(array));
+        // Tells the optimiser that the block may have been written since, so that it cannot merge this malloc and
+        // the memset into a calloc.
+        asm volatile("" : : "r"(array) : "memory");
         if (array != nullptr)
             std::memset(array, 0, size);
     }
