@@ -44,7 +44,7 @@ constexpr bool IsAddressable(std::uint64_t count)
 }
 
 /// Arrays up to this size are taken with malloc and zeroed here. The C library's calloc bypasses the allocator's
-/// per-thread cache and costs about three times as much for a small array, and every received frame takes two.
+/// per-thread cache and costs more than malloc and memset for a small array, and every received frame takes two.
 constexpr std::size_t SmallArrayBytes = 1024;
 
 /// Points `array` at `count` zeroed elements, or at nothing when `count` is 0.
