@@ -46,17 +46,15 @@ CVCIManager::CVCIManager()
 
 CVCIManager::~CVCIManager() = default;
 
-CRecursiveLock CVCIManager::EnterExclusive()
+CScopedExclusiveLock CVCIManager::EnterExclusive()
 {
-    CRecursiveLock lock(m_mutexApi);
-    m_callCounter.Wait();
-    return lock;
+    return CScopedExclusiveLock(m_mutexApi, m_callCounter);
 }
 
 UNUM32 CVCIManager::Construct(const char* /*options*/)
 {
     LogInfo("CVCIManager::Construct() Entering");
-    const CRecursiveLock exclusive = EnterExclusive();
+    const CScopedExclusiveLock exclusive = EnterExclusive();
     if (m_bIsMirvRtActive)
     {
         LogInfo("CVCIManager::Construct() Leaving m_bIsMirvRtActive == true");
@@ -132,7 +130,7 @@ UNUM32 CVCIManager::Destruct()
     // A running callback may be about to ask for the API lock.
     ShutdownVCICallbackThread();
 
-    const CRecursiveLock exclusive = EnterExclusive();
+    const CScopedExclusiveLock exclusive = EnterExclusive();
     LogInfo("CVCIManager::Destruct Before UnInitializeEnd");
     UnInitializeEnd();
     LogInfo("CVCIManager::Destruct After UnInitializeEnd");

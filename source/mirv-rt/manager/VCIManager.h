@@ -196,7 +196,7 @@ private:
     ~CVCIManager() override;
 
     /// Makes the caller, which must not be counted, an exclusive operation for as long as it keeps the result.
-    CRecursiveLock EnterExclusive();
+    CScopedExclusiveLock EnterExclusive();
 
     UNUM32 Initialize();
     UNUM32 DiscoverVCIs();

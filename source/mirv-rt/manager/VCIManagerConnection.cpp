@@ -10,7 +10,7 @@
 UNUM32 CVCIManager::Connect(UNUM32 serialNumber, UNUM32 ifType, UNUM32& hVCI)
 {
     LogInfo("CVCIManager::Connect Entering SN = %d, IF = %x", serialNumber, ifType);
-    const CRecursiveLock exclusive = EnterExclusive();
+    const CScopedExclusiveLock exclusive = EnterExclusive();
     if (!m_bIsMirvRtActive)
         return QUV_RT_ERR_NOT_CONSTRUCTED;
 
@@ -84,7 +84,7 @@ UNUM32 CVCIManager::Disconnect(UNUM32 hVCI)
     call.Release();
 
     // Calls that found the module before its removal may still be using it.
-    const CRecursiveLock exclusive = EnterExclusive();
+    const CScopedExclusiveLock exclusive = EnterExclusive();
     removed.reset();
     LogInfo("CVCIManager::Disconnect Leaving iRet = %d", result);
     return result;
@@ -116,7 +116,7 @@ UNUM32 CVCIManager::GetConStatus(UNUM32 hVCI, UNUM32& status)
 UNUM32 CVCIManager::ConfigureWifiInterface()
 {
     LogInfo("CVCIManager::ConfigureWifiInterface Entering");
-    const CRecursiveLock exclusive = EnterExclusive();
+    const CScopedExclusiveLock exclusive = EnterExclusive();
     if (!m_bIsMirvRtActive)
         return QUV_RT_ERR_NOT_CONSTRUCTED;
     LogInfo("CVCIManager::ConfigureWifiInterface() Leaving");
@@ -126,7 +126,7 @@ UNUM32 CVCIManager::ConfigureWifiInterface()
 UNUM32 CVCIManager::ConfigureUsbInterface()
 {
     LogInfo("CVCIManager::ConfigureUsbInterface() Entering");
-    const CRecursiveLock exclusive = EnterExclusive();
+    const CScopedExclusiveLock exclusive = EnterExclusive();
     if (!m_bIsMirvRtActive)
     {
         LogInfo("CVCIManager::ConfigureUsbInterface() Leaving QUV_RT_ERR_NOT_CONSTRUCTED");

@@ -137,23 +137,43 @@ TEST(CallGate, ExclusiveOperationWaitsForCallsAndHoldsNewOnesBack)
     CScopedCallLock first(objectLock, counter);
     CScopedCallLock second(objectLock, counter);
 
-    CRecursiveLock exclusive(objectLock);
-    auto idle = std::async(std::launch::async, [&] { counter.Wait(); });
-    auto newCall = std::async(std::launch::async, [&] { const CScopedCallLock call(objectLock, counter); });
+    std::promise<void> entered;
+    std::promise<void> mayEnd;
+    auto exclusive = std::async(std::launch::async, [&] {
+        const CScopedExclusiveLock lock(objectLock, counter);
+        entered.set_value();
+        // Its own thread passes the gate.
+        const CScopedCallLock own(objectLock, counter);
+        mayEnd.get_future().wait();
+    });
 
     first.Release();
     first.Release();
-    EXPECT_TRUE(IsBlocked(idle));
+    EXPECT_TRUE(IsBlocked(exclusive));
     second.Release();
-    idle.get();
+    ASSERT_EQ(entered.get_future().wait_for(5s), std::future_status::ready);
 
+    auto newCall = std::async(std::launch::async, [&] { const CScopedCallLock call(objectLock, counter); });
     EXPECT_TRUE(IsBlocked(newCall));
-    exclusive.unlock();
-    newCall.get();
+    mayEnd.set_value();
+    exclusive.get();
+    EXPECT_EQ(newCall.wait_for(5s), std::future_status::ready);
+
+    // A nested exclusive operation leaves the gate held until the outer one ends.
+    std::future<void> held;
+    {
+        const CScopedExclusiveLock outer(objectLock, counter);
+        {
+            const CScopedExclusiveLock inner(objectLock, counter);
+        }
+        held = std::async(std::launch::async, [&] { const CScopedCallLock call(objectLock, counter); });
+        EXPECT_TRUE(IsBlocked(held));
+    }
+    EXPECT_EQ(held.wait_for(5s), std::future_status::ready);
 }
 
-/// Calls come and go on several threads while exclusive operations, one after another, wait for them: each wait ends,
-/// and ends with no call in flight.
+/// Calls come and go on several threads while exclusive operations, one after another, wait for them: each wait ends
+/// with no call in flight, and none comes in while the operation runs.
 TEST(CallGate, EachWaitEndsWithNoCallInFlight)
 {
     boost::recursive_mutex objectLock;
@@ -176,7 +196,9 @@ TEST(CallGate, EachWaitEndsWithNoCallInFlight)
     for (int round = 0; round < 2000; ++round)
     {
         const CScopedExclusiveLock exclusive(objectLock, counter);
-        if (inFlight != 0)
+        const int atStart = inFlight;
+        std::this_thread::yield();
+        if (atStart != 0 || inFlight != 0)
         {
             ADD_FAILURE() << "a call in flight in round " << round;
             break;
