@@ -164,6 +164,7 @@ J2534_LONG CJ2534ReceiveBuffer::Clear()
     const CLock lock(m_mutex);
     removed.swap(m_lstMessages);
     m_ulCount = 0;
+    m_bWoken = false;
     return STATUS_NOERROR;
 }
 
@@ -176,6 +177,7 @@ bool CJ2534ReceiveBuffer::BeginWait(UNUM32 missing)
     m_ulMissing = m_ulWaitingReaders == 0 ? missing : std::min(m_ulMissing, missing);
     ++m_ulWaitingReaders;
     m_bEndsRead = false;
+    m_bWoken = false;
     return true;
 }
 
@@ -187,8 +189,17 @@ void CJ2534ReceiveBuffer::EndWait()
 
 bool CJ2534ReceiveBuffer::IsReaderDue()
 {
+    // A reader that begins to wait after the arrival has looked at the buffer under the lock and found it.
+    if (m_ulWaitingReaders == 0)
+        return false;
+
     const CLock lock(m_mutex);
-    return m_ulWaitingReaders > 1 || (m_ulWaitingReaders == 1 && (m_lstMessages.size() >= m_ulMissing || m_bEndsRead));
+    if (m_ulWaitingReaders > 1)
+        return true;
+    if (m_ulWaitingReaders == 0 || m_bWoken || (m_lstMessages.size() < m_ulMissing && !m_bEndsRead))
+        return false;
+    m_bWoken = true;
+    return true;
 }
 
 J2534_LONG CJ2534ReceiveBuffer::Suspend()

@@ -4,6 +4,7 @@
 #include "j2534/J2534.h"
 #include "j2534/PassThruMsg.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -36,7 +37,8 @@ public:
     void EndWait();
     /// Whether the arrivals since then are worth waking the reader for: as many entries as it lacks, or one that ends
     /// its read early. With more than one reader waiting, any arrival is; with none, no arrival is, since a reader
-    /// looks at the buffer before it begins to wait.
+    /// looks at the buffer before it begins to wait. A lone reader is due once for each wait, and again after `Clear`,
+    /// which the caller makes after it has cleared the read condition.
     bool IsReaderDue();
 
 private:
@@ -55,7 +57,8 @@ private:
     std::deque<Entry> m_lstMessages;
     UNUM32 m_ulCount = 0; ///< entries without the error flag
     bool m_bSuspended = false;
-    UNUM32 m_ulWaitingReaders = 0;
-    UNUM32 m_ulMissing = 0;   ///< by the waiting reader that lacks the fewest
+    std::atomic<UNUM32> m_ulWaitingReaders{0}; ///< changed under the lock, and read without it while none waits
+    UNUM32 m_ulMissing = 0;                    ///< by the waiting reader that lacks the fewest
     bool m_bEndsRead = false; ///< an entry has come since that reader began to wait that ends its read early
+    bool m_bWoken = false;    ///< a lone waiting reader has been found due
 };

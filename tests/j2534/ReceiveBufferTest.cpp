@@ -178,4 +178,23 @@ TEST_F(ReceiveBuffer, AReaderIsDueOnceItsMessagesHaveCome)
     m_Buffer.EndWait();
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue()) << "the remaining reader lacked one";
+    m_Buffer.EndWait();
+    ReadAll();
+
+    // A lone reader is woken once for each wait, and once more after the buffer has been cleared, which may have taken
+    // the signal.
+    ASSERT_TRUE(m_Buffer.BeginWait(1));
+    Arrive(CAN, {frame});
+    EXPECT_TRUE(m_Buffer.IsReaderDue());
+    Arrive(CAN, {frame});
+    EXPECT_FALSE(m_Buffer.IsReaderDue()) << "already woken";
+    m_Buffer.Clear();
+    Arrive(CAN, {frame});
+    EXPECT_TRUE(m_Buffer.IsReaderDue()) << "after the clear";
+    m_Buffer.EndWait();
+    ReadAll();
+    ASSERT_TRUE(m_Buffer.BeginWait(1));
+    Arrive(CAN, {frame});
+    EXPECT_TRUE(m_Buffer.IsReaderDue()) << "in a new wait";
+    m_Buffer.EndWait();
 }
