@@ -4,7 +4,6 @@
 
 T_PDU_STATUS CPDUBase::GetStatus() const
 {
-    const CLock lock(m_mutexInfo);
     return m_uiStatus;
 }
 

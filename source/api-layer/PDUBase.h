@@ -4,6 +4,8 @@
 
 #include <boost/thread/mutex.hpp>
 
+#include <atomic>
+
 /// The D-PDU code that stands for `result`: codes of the transport and the services become PDU_ERR_FCT_FAILED.
 constexpr T_PDU_ERROR ToPDUErrorCode(UNUM32 result)
 {
@@ -32,7 +34,7 @@ protected:
 
 private:
     mutable boost::mutex m_mutexInfo;
-    T_PDU_STATUS m_uiStatus;
+    std::atomic<T_PDU_STATUS> m_uiStatus; ///< also read alone, without the lock, for each event
     UNUM32 m_uiStatusTimestamp = 0;
     UNUM32 m_uiExtraStatusInfo = 0;
     UNUM32 m_uiErrorCode = 0;
