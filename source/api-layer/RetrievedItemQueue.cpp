@@ -5,7 +5,7 @@
 void CRetrievedItemQueue::Add(const void* data, std::unique_ptr<CPDUItem> item)
 {
     const CLock lock(m_mutexItems);
-    m_mapItems[data] = std::move(item);
+    m_items.Insert(data, std::move(item));
 }
 
 void CRetrievedItemQueue::AddItems(EventItems items, PDU_EVENT_ITEM** data)
@@ -14,14 +14,18 @@ void CRetrievedItemQueue::AddItems(EventItems items, PDU_EVENT_ITEM** data)
     for (std::unique_ptr<CPDUEventItem>& item : items)
     {
         *data = &item->GetPDUData();
-        m_mapItems[*data++] = std::move(item);
+        m_items.Insert(*data++, std::move(item));
     }
 }
 
 T_PDU_ERROR CRetrievedItemQueue::DestroyItem(const PDU_ITEM* data)
 {
-    const CLock lock(m_mutexItems);
-    return _DestroyItem(data);
+    std::unique_ptr<CPDUItem> item; // destroyed without the lock
+    {
+        const CLock lock(m_mutexItems);
+        item = m_items.Take(data);
+    }
+    return item ? PDU_STATUS_NOERROR : PDU_ERR_INVALID_PARAMETERS;
 }
 
 T_PDU_ERROR CRetrievedItemQueue::DestroyItems(UNUM32 count, PDU_ITEM* const* data)
@@ -40,17 +44,17 @@ T_PDU_ERROR CRetrievedItemQueue::DestroyItems(UNUM32 count, PDU_ITEM* const* dat
 
 T_PDU_ERROR CRetrievedItemQueue::_DestroyItem(const PDU_ITEM* data)
 {
-    return m_mapItems.erase(data) != 0 ? PDU_STATUS_NOERROR : PDU_ERR_INVALID_PARAMETERS;
+    return m_items.Take(data) ? PDU_STATUS_NOERROR : PDU_ERR_INVALID_PARAMETERS;
 }
 
 UNUM32 CRetrievedItemQueue::GetNumOfItems() const
 {
     const CLock lock(m_mutexItems);
-    return static_cast<UNUM32>(m_mapItems.size());
+    return static_cast<UNUM32>(m_items.Size());
 }
 
 void CRetrievedItemQueue::Clear()
 {
     const CLock lock(m_mutexItems);
-    m_mapItems.clear();
+    m_items.Clear();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "api-layer/EventQueue.h"
-
-#include <unordered_map>
+#include "api-layer/ItemTable.h"
 
 /// Owns the items that the application holds, by the address that it was given, until it destroys them.
 /// Any thread may call.
@@ -34,5 +33,5 @@ private:
     T_PDU_ERROR _DestroyItem(const PDU_ITEM* data);
 
     mutable boost::mutex m_mutexItems;
-    std::unordered_map<const void*, std::unique_ptr<CPDUItem>> m_mapItems;
+    CItemTable m_items;
 };
