@@ -57,7 +57,8 @@ std::unique_ptr<CPDUItem> CItemTable::Take(const void* key)
         hole = index;
     }
 
-    if (m_slots.size() > MinCapacity && 8 * m_uiSize < m_slots.size())
+    // A small table stays as it is, so that the ebb and flow of a burst does not resize it again and again.
+    if (m_slots.size() > KeptCapacity && 16 * m_uiSize < m_slots.size())
         Resize(m_slots.size() / 2);
     return item;
 }

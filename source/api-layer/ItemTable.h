@@ -33,6 +33,7 @@ private:
     };
 
     static constexpr std::size_t MinCapacity = 64;
+    static constexpr std::size_t KeptCapacity = 4096; ///< 64 KiB
 
     std::size_t Home(const void* key) const;
     std::size_t Next(std::size_t index) const { return (index + 1) & (m_slots.size() - 1); }
