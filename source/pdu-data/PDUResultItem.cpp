@@ -3,6 +3,8 @@
 #include "pdu-data/PDUFlagData.h"
 #include "pdu-data/PDUResultExtraInfo.h"
 
+#include <cstdint>
+
 namespace
 {
 
@@ -51,17 +53,58 @@ bool SerializeOptionalExtraInfo(PDU_EXTRA_INFO*& info, CArchiveBuffer& archive)
     return info != nullptr && CPDUResultExtraInfo::SerializeExtraInfo(*info, archive);
 }
 
-bool SerializeResult(PDU_RESULT_DATA& result, CArchiveBuffer& archive)
+/// Where a result that is read puts its small arrays; none of them is freed.
+struct InlineRoom
 {
-    return CPDUFlagData::SerializeFlagData(result.RxFlag, archive) &&
-           Transfer(archive, result.UniqueRespIdentifier, result.AcceptanceId) &&
-           CPDUFlagData::SerializeFlagData(result.TimestampFlags, archive) &&
-           Transfer(archive, result.TxMsgDoneTimestamp, result.StartMsgTimestamp) &&
-           SerializeOptionalExtraInfo(result.pExtraInfo, archive) &&
-           pdu::TransferCountedArray(archive, result.NumDataBytes, result.pDataBytes);
+    UNUM8* next;
+    UNUM32 left;
+};
+
+/// A count and that many bytes, like `pdu::TransferCountedArray`. Reading into an empty `array` takes them into
+/// `room` while they fit, and onto the heap after that.
+bool TransferBytes(CArchiveBuffer& archive, UNUM32& count, UNUM8*& array, InlineRoom* room)
+{
+    if (!archive.IsStoring())
+        pdu::Release(array);
+    if (archive.IsStoring() || room == nullptr)
+        return pdu::TransferCountedArray(archive, count, array);
+
+    if (!Transfer(archive, count) || !archive.CanRead(count, 1))
+    {
+        count = 0;
+        return false;
+    }
+    if (count != 0 && count <= room->left)
+    {
+        array = room->next;
+        room->next += count;
+        room->left -= count;
+    }
+    else if (!pdu::Allocate(array, count))
+    {
+        count = 0;
+        return false;
+    }
+    return pdu::TransferNumbers(archive, array, count);
 }
 
-constexpr pdu::SOperations<PDU_RESULT_DATA> ResultOperations{InitResult, ClearResult, CopyResult, SerializeResult};
+bool SerializeResult(PDU_RESULT_DATA& result, CArchiveBuffer& archive, InlineRoom* room)
+{
+    return TransferBytes(archive, result.RxFlag.NumFlagBytes, result.RxFlag.pFlagData, room) &&
+           Transfer(archive, result.UniqueRespIdentifier, result.AcceptanceId) &&
+           TransferBytes(archive, result.TimestampFlags.NumFlagBytes, result.TimestampFlags.pFlagData, room) &&
+           Transfer(archive, result.TxMsgDoneTimestamp, result.StartMsgTimestamp) &&
+           SerializeOptionalExtraInfo(result.pExtraInfo, archive) &&
+           TransferBytes(archive, result.NumDataBytes, result.pDataBytes, room);
+}
+
+bool SerializeResultOnHeap(PDU_RESULT_DATA& result, CArchiveBuffer& archive)
+{
+    return SerializeResult(result, archive, nullptr);
+}
+
+constexpr pdu::SOperations<PDU_RESULT_DATA> ResultOperations{InitResult, ClearResult, CopyResult,
+                                                             SerializeResultOnHeap};
 
 } // namespace
 
@@ -111,20 +154,36 @@ bool CPDUResultItem::SetData(UNUM32 timestamp, UNUM32 hCop, const PDU_FLAG_DATA&
 
 void CPDUResultItem::ClearData()
 {
+    ForgetInlineArrays();
     ClearResult(m_data);
     m_item.pData = nullptr;
 }
 
+void CPDUResultItem::ForgetInlineArrays()
+{
+    const auto room = reinterpret_cast<std::uintptr_t>(m_inline);
+    const auto forget = [room](UNUM8*& array) {
+        if (reinterpret_cast<std::uintptr_t>(array) - room < InlineBytes)
+            array = nullptr;
+    };
+    forget(m_data.RxFlag.pFlagData);
+    forget(m_data.TimestampFlags.pFlagData);
+    forget(m_data.pDataBytes);
+}
+
 int CPDUResultItem::Serialize(CArchiveBuffer& archive)
 {
+    InlineRoom room{m_inline, InlineBytes};
     if (!archive.IsStoring())
         ClearData();
     return CPDUEventItem::Serialize(archive) && pdu::TransferPresence(archive, m_item.pData, &m_data) &&
-           (m_item.pData == nullptr || SerializeResult(m_data, archive));
+           (m_item.pData == nullptr || SerializeResult(m_data, archive, &room));
 }
 
 bool CPDUResultItem::Store(const PDU_RESULT_DATA& data)
 {
+    // `data` may point into the room; the copy is taken before the room is used again.
+    ForgetInlineArrays();
     const bool copied = pdu::Replace(ResultOperations, m_data, data);
     m_item.pData = copied ? &m_data : nullptr;
     return copied;

@@ -31,7 +31,13 @@ public:
     int Serialize(CArchiveBuffer& archive) override;
 
 private:
+    /// Room for the small arrays of a received item, so that one allocation holds a frame: its flags and data bytes.
+    static constexpr UNUM32 InlineBytes = 32;
+
     bool Store(const PDU_RESULT_DATA& data);
+    /// Forgets the arrays that lie in the item's own room, which nobody frees.
+    void ForgetInlineArrays();
 
     PDU_RESULT_DATA m_data{};
+    alignas(8) UNUM8 m_inline[InlineBytes];
 };

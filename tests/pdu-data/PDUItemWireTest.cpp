@@ -244,6 +244,32 @@ TEST(PDUItemWire, ReadingReplacesWhatAnItemHeld)
     EXPECT_EQ(Written(statuses), WireBytes("#0x1100 #0x1100 #1 #1 #9 #4"));
 }
 
+/// A frame's small arrays are read into the item itself, larger ones onto the heap. Neither kind may outlive the item
+/// in a copy, nor be freed twice when the item takes its own data again.
+TEST(PDUItemWire, ReadArraysBelongToTheItemAlone)
+{
+    const std::string small = "#0x1300 #0x1300 #7 #5 01 [1] A1 #11 #12 [2] A1 A2 #13 #14 00 [12] A5*12";
+    const std::string large = "#0x1300 #0x1300 #7 #5 01 [1] A1 #11 #12 [2] A1 A2 #13 #14 00 [100] A5*100";
+    for (const std::string& frame : {small, large})
+    {
+        auto read = std::make_unique<CPDUResultItem>();
+        ASSERT_TRUE(Reads(*read, WireBytes(frame)));
+        CPDUResultItem copy(*read);
+        CPDUResultItem assigned;
+        assigned = *read;
+
+        const PDU_RESULT_DATA& own = read->GetData();
+        ASSERT_TRUE(read->SetResultData(own.RxFlag, 11, 12, own.TimestampFlags, 13, 14, nullptr, own.NumDataBytes,
+                                        own.pDataBytes));
+        EXPECT_EQ(Written(*read), WireBytes(frame));
+        ASSERT_TRUE(Reads(*read, WireBytes(frame)));
+        read.reset();
+
+        EXPECT_EQ(Written(copy), WireBytes(frame));
+        EXPECT_EQ(Written(assigned), WireBytes(frame));
+    }
+}
+
 template <class Object>
 void ExpectCannotTravel(const std::string& writtenBeforeFailing)
 {
