@@ -3,6 +3,7 @@
 #include "pdu-data/PDUFlagData.h"
 #include "pdu-data/PDUResultExtraInfo.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -24,21 +25,55 @@ void ClearResult(PDU_RESULT_DATA& result)
     InitResult(result);
 }
 
+/// Where a result that is read or copied into an item puts its small arrays; none of them is freed.
+struct InlineRoom
+{
+    UNUM8* next;
+    UNUM32 left;
+
+    UNUM8* Take(UNUM32 count)
+    {
+        UNUM8* bytes = next;
+        next += count;
+        left -= count;
+        return bytes;
+    }
+};
+
+/// As `pdu::DuplicateIfGiven`, into `room` while the bytes fit there.
+bool CopyBytes(UNUM32& count, UNUM8*& array, UNUM32 sourceCount, const UNUM8* source, InlineRoom* room)
+{
+    if (room == nullptr || source == nullptr || sourceCount == 0 || sourceCount > room->left)
+        return pdu::DuplicateIfGiven(count, array, sourceCount, source);
+    array = room->Take(sourceCount);
+    std::copy_n(source, sourceCount, array);
+    count = sourceCount;
+    return true;
+}
+
 bool CopyOptionalExtraInfo(PDU_EXTRA_INFO*& target, const PDU_EXTRA_INFO* source)
 {
     return source == nullptr || (pdu::Allocate(target, 1) && CPDUResultExtraInfo::CopyExtraInfo(*target, *source));
 }
 
-bool CopyResult(PDU_RESULT_DATA& target, const PDU_RESULT_DATA& source)
+/// Into an empty target.
+bool CopyResult(PDU_RESULT_DATA& target, const PDU_RESULT_DATA& source, InlineRoom* room)
 {
     target.UniqueRespIdentifier = source.UniqueRespIdentifier;
     target.AcceptanceId = source.AcceptanceId;
     target.TxMsgDoneTimestamp = source.TxMsgDoneTimestamp;
     target.StartMsgTimestamp = source.StartMsgTimestamp;
-    return CPDUFlagData::CopyFlagData(target.RxFlag, source.RxFlag) &&
-           CPDUFlagData::CopyFlagData(target.TimestampFlags, source.TimestampFlags) &&
+    return CopyBytes(target.RxFlag.NumFlagBytes, target.RxFlag.pFlagData, source.RxFlag.NumFlagBytes,
+                     source.RxFlag.pFlagData, room) &&
+           CopyBytes(target.TimestampFlags.NumFlagBytes, target.TimestampFlags.pFlagData,
+                     source.TimestampFlags.NumFlagBytes, source.TimestampFlags.pFlagData, room) &&
            CopyOptionalExtraInfo(target.pExtraInfo, source.pExtraInfo) &&
-           pdu::DuplicateIfGiven(target.NumDataBytes, target.pDataBytes, source.NumDataBytes, source.pDataBytes);
+           CopyBytes(target.NumDataBytes, target.pDataBytes, source.NumDataBytes, source.pDataBytes, room);
+}
+
+bool CopyResultOnHeap(PDU_RESULT_DATA& target, const PDU_RESULT_DATA& source)
+{
+    return CopyResult(target, source, nullptr);
 }
 
 bool SerializeOptionalExtraInfo(PDU_EXTRA_INFO*& info, CArchiveBuffer& archive)
@@ -52,13 +87,6 @@ bool SerializeOptionalExtraInfo(PDU_EXTRA_INFO*& info, CArchiveBuffer& archive)
         return false;
     return info != nullptr && CPDUResultExtraInfo::SerializeExtraInfo(*info, archive);
 }
-
-/// Where a result that is read puts its small arrays; none of them is freed.
-struct InlineRoom
-{
-    UNUM8* next;
-    UNUM32 left;
-};
 
 /// A count and that many bytes, like `pdu::TransferCountedArray`. Reading into an empty `array` takes them into
 /// `room` while they fit, and onto the heap after that.
@@ -76,9 +104,7 @@ bool TransferBytes(CArchiveBuffer& archive, UNUM32& count, UNUM8*& array, Inline
     }
     if (count != 0 && count <= room->left)
     {
-        array = room->next;
-        room->next += count;
-        room->left -= count;
+        array = room->Take(count);
     }
     else if (!pdu::Allocate(array, count))
     {
@@ -103,7 +129,7 @@ bool SerializeResultOnHeap(PDU_RESULT_DATA& result, CArchiveBuffer& archive)
     return SerializeResult(result, archive, nullptr);
 }
 
-constexpr pdu::SOperations<PDU_RESULT_DATA> ResultOperations{InitResult, ClearResult, CopyResult,
+constexpr pdu::SOperations<PDU_RESULT_DATA> ResultOperations{InitResult, ClearResult, CopyResultOnHeap,
                                                              SerializeResultOnHeap};
 
 } // namespace
@@ -161,9 +187,8 @@ void CPDUResultItem::ClearData()
 
 void CPDUResultItem::ForgetInlineArrays()
 {
-    const auto room = reinterpret_cast<std::uintptr_t>(m_inline);
-    const auto forget = [room](UNUM8*& array) {
-        if (reinterpret_cast<std::uintptr_t>(array) - room < InlineBytes)
+    const auto forget = [this](UNUM8*& array) {
+        if (IsInline(array))
             array = nullptr;
     };
     forget(m_data.RxFlag.pFlagData);
@@ -182,9 +207,40 @@ int CPDUResultItem::Serialize(CArchiveBuffer& archive)
 
 bool CPDUResultItem::Store(const PDU_RESULT_DATA& data)
 {
-    // `data` may point into the room; the copy is taken before the room is used again.
-    ForgetInlineArrays();
-    const bool copied = pdu::Replace(ResultOperations, m_data, data);
+    bool copied = false;
+    if (HoldsOnlyInline() && !PointsIntoRoom(data))
+    {
+        // Nothing to free, and nothing of the source in the way: straight into the room.
+        ForgetInlineArrays();
+        InitResult(m_data);
+        InlineRoom room{m_inline, InlineBytes};
+        copied = CopyResult(m_data, data, &room);
+        if (!copied)
+            ClearData();
+    }
+    else
+    {
+        // `data` may point into this item; the copy is taken before anything of it is freed or used again.
+        ForgetInlineArrays();
+        copied = pdu::Replace(ResultOperations, m_data, data);
+    }
     m_item.pData = copied ? &m_data : nullptr;
     return copied;
+}
+
+bool CPDUResultItem::IsInline(const void* array) const
+{
+    return reinterpret_cast<std::uintptr_t>(array) - reinterpret_cast<std::uintptr_t>(m_inline) < InlineBytes;
+}
+
+bool CPDUResultItem::HoldsOnlyInline() const
+{
+    const auto inlineOrNone = [this](const void* array) { return array == nullptr || IsInline(array); };
+    return inlineOrNone(m_data.RxFlag.pFlagData) && inlineOrNone(m_data.TimestampFlags.pFlagData) &&
+           m_data.pExtraInfo == nullptr && inlineOrNone(m_data.pDataBytes);
+}
+
+bool CPDUResultItem::PointsIntoRoom(const PDU_RESULT_DATA& data) const
+{
+    return IsInline(data.RxFlag.pFlagData) || IsInline(data.TimestampFlags.pFlagData) || IsInline(data.pDataBytes);
 }

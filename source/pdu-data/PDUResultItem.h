@@ -31,10 +31,15 @@ public:
     int Serialize(CArchiveBuffer& archive) override;
 
 private:
-    /// Room for the small arrays of a received item, so that one allocation holds a frame: its flags and data bytes.
+    /// Room for the small arrays of a result that is read or copied into the item, so that one allocation holds a
+    /// frame: its flags and data bytes.
     static constexpr UNUM32 InlineBytes = 32;
 
     bool Store(const PDU_RESULT_DATA& data);
+    bool IsInline(const void* array) const;
+    /// Whether the item owns no memory beside itself.
+    bool HoldsOnlyInline() const;
+    bool PointsIntoRoom(const PDU_RESULT_DATA& data) const;
     /// Forgets the arrays that lie in the item's own room, which nobody frees.
     void ForgetInlineArrays();
 
