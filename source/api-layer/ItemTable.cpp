@@ -56,19 +56,17 @@ std::unique_ptr<CPDUItem> CItemTable::Take(const void* key)
         m_slots[index].key = nullptr;
         hole = index;
     }
-
-    // A small table stays as it is, so that the ebb and flow of a burst does not resize it again and again.
-    if (m_slots.size() > KeptCapacity && 16 * m_uiSize < m_slots.size())
-        Resize(m_slots.size() / 2);
     return item;
 }
 
 void CItemTable::Clear()
 {
-    const std::vector<Slot> items = std::move(m_slots); // destroyed once the table is empty
-    m_slots.clear();
+    for (Slot& slot : m_slots)
+    {
+        slot.key = nullptr;
+        slot.item.reset();
+    }
     m_uiSize = 0;
-    Resize(MinCapacity);
 }
 
 void CItemTable::Resize(std::size_t capacity)

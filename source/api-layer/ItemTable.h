@@ -8,8 +8,9 @@
 #include <vector>
 
 /// Items by the address that the application was given. Each received frame adds one and takes one, so the table
-/// keeps its entries in one open-addressed array, without an allocation for each, and in few cache lines. Not
-/// thread-safe.
+/// keeps its entries in one open-addressed array, without an allocation for each, and in few cache lines. The array
+/// grows with the most items held at once and keeps that size, so that bursts and sessions do not resize it again and
+/// again: 32 bytes at most for each item of that peak. Not thread-safe.
 class CItemTable
 {
 public:
@@ -33,7 +34,6 @@ private:
     };
 
     static constexpr std::size_t MinCapacity = 64;
-    static constexpr std::size_t KeptCapacity = 4096; ///< 64 KiB
 
     std::size_t Home(const void* key) const;
     std::size_t Next(std::size_t index) const { return (index + 1) & (m_slots.size() - 1); }

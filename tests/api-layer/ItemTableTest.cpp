@@ -33,7 +33,7 @@ const void* Key(std::uintptr_t address)
 }
 
 /// Insertions and removals in random order against a map, with keys that lie close together, keys that lie a large
-/// power of two apart, and keys that were never inserted. The table grows and shrinks on the way.
+/// power of two apart, and keys that were never inserted. The table grows on the way.
 TEST(ItemTable, KeepsEachItemUnderItsKeyWhateverTheOrder)
 {
     for (const std::uintptr_t stride : {std::uintptr_t{16}, std::uintptr_t{1} << 20, std::uintptr_t{4096 + 16}})
