@@ -158,7 +158,11 @@ J2534_LONG CJ2534Channel::PassThruReadMsgs(PASSTHRU_MSG* pMsg, J2534_ULONG* pNum
         return op.Fail(ERR_NULL_PARAMETER, 0x02250003, "NULL Number of Messages pointer.");
     if (requested == 0)
         return Override::FailsEmptyRead() ? ERR_FAILED : STATUS_NOERROR;
-    return ReadMessages(op, pMsg, requested, *pNumMsgs, timeout);
+    const J2534_LONG status = ReadMessages(op, pMsg, requested, *pNumMsgs, timeout);
+    // Arrivals while several readers waited may have woken only this one, which leaves the others' messages behind.
+    if (m_pReceiveBuffer->IsReaderDue())
+        m_pReadCon->Signal();
+    return status;
 }
 
 J2534_LONG CJ2534Channel::ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, UNUM32 requested, J2534_ULONG& count,

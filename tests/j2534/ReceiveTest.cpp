@@ -61,6 +61,29 @@ TEST_F(Receive, AWaitingReadEndsWhenItIsCompleteAndKeepsWhatCameBeforeItsDeadlin
     }
 }
 
+/// One result brings a message for each of two waiting readers, and one wake-up: the reader that has it passes it on.
+TEST_F(Receive, EachWaitingReaderIsWokenForItsMessage)
+{
+    Connect(CAN);
+    const auto readOne = [this] {
+        PASSTHRU_MSG msg{};
+        J2534_ULONG count = 1;
+        return PassThruReadMsgs(m_ulChannel, &msg, &count, 5000) == STATUS_NOERROR && count == 1;
+    };
+    const CStopwatch stopwatch;
+    auto first = std::async(std::launch::async, readOne);
+    auto second = std::async(std::launch::async, readOne);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // clang-format off
+    m_Pdu.PushResult(FirstLink(), {{2, 0, 0, 0,
+                                    0, 0, 0, 0,  4, 0, 0, 7, 0xE8, 9, 9, 9, 9, 9, 9, 9, 9,
+                                    0, 0, 0, 0,  4, 0, 0, 7, 0xE8, 9, 9, 9, 9, 9, 9, 9, 9}, PackedFlags});
+    // clang-format on
+    EXPECT_TRUE(first.get());
+    EXPECT_TRUE(second.get());
+    EXPECT_LT(stopwatch.Elapsed().count(), 4000);
+}
+
 TEST_F(Receive, OnlyWholeAndSaneRecordsOfAPackedResultAreDelivered)
 {
     Connect(CAN);
