@@ -26,9 +26,16 @@ public:
         CLock lock(m_mutexWait);
         ++m_uiWaiters;
         m_uiWord |= WaiterBit;
-        m_cndIdle.wait(lock, [this] { return (m_uiWord & CountMask) == 0; });
-        if (--m_uiWaiters == 0)
-            m_uiWord &= ~WaiterBit;
+        try
+        {
+            m_cndIdle.wait(lock, [this] { return (m_uiWord & CountMask) == 0; });
+        }
+        catch (...)
+        {
+            StopWaiting();
+            throw;
+        }
+        StopWaiting();
     }
 
 private:
@@ -38,6 +45,13 @@ private:
     static constexpr UNUM32 WaiterBit = 0x80000000;
     static constexpr UNUM32 ExclusiveBit = 0x40000000;
     static constexpr UNUM32 CountMask = ~(WaiterBit | ExclusiveBit);
+
+    /// Under the lock.
+    void StopWaiting()
+    {
+        if (--m_uiWaiters == 0)
+            m_uiWord &= ~WaiterBit;
+    }
 
     void Enter() { ++m_uiWord; }
 
