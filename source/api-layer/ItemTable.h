@@ -10,7 +10,7 @@
 /// Items by the address that the application was given. Each received frame adds one and takes one, so the table
 /// keeps its entries in one open-addressed array, without an allocation for each, and in few cache lines. The array
 /// grows with the most items held at once and keeps that size, so that bursts and sessions do not resize it again and
-/// again: 32 bytes at most for each item of that peak. Not thread-safe.
+/// again: at most four slots of two pointers for each item of that peak. Not thread-safe.
 class CItemTable
 {
 public:

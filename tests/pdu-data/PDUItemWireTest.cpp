@@ -248,10 +248,10 @@ TEST(PDUItemWire, ReadingReplacesWhatAnItemHeld)
 /// in a copy, nor be freed twice when the item takes its own data again.
 TEST(PDUItemWire, ReadArraysBelongToTheItemAlone)
 {
-    const std::string small = "#0x1300 #0x1300 #7 #5 01 [1] A1 #11 #12 [2] A1 A2 #13 #14 00 [12] A5*12";
-    const std::string large = "#0x1300 #0x1300 #7 #5 01 [1] A1 #11 #12 [2] A1 A2 #13 #14 00 [100] A5*100";
-    for (const std::string& frame : {small, large})
+    // Flags and data of 15 bytes, of just as many as the room holds, of one more, and of many more.
+    for (const char* data : {"[12] A5*12", "[29] A5*29", "[30] A5*30", "[100] A5*100"})
     {
+        const std::string frame = std::string("#0x1300 #0x1300 #7 #5 01 [1] A1 #11 #12 [2] A1 A2 #13 #14 00 ") + data;
         auto read = std::make_unique<CPDUResultItem>();
         ASSERT_TRUE(Reads(*read, WireBytes(frame)));
         CPDUResultItem copy(*read);

@@ -26,9 +26,9 @@ class CVCIStatus;
 
 /// The process-wide object behind the runtime API; qorn/RuntimeApi.h describes its operations.
 ///
-/// An ordinary call passes the API lock, is counted and runs beside others. An exclusive operation keeps the API lock
-/// and waits for the count to reach zero. A module is destroyed only by an exclusive operation, so one that a counted
-/// call has found stays valid for the rest of that call.
+/// An ordinary call is counted and runs beside others; it waits for the API lock only while an exclusive operation
+/// holds it. An exclusive operation keeps the API lock and waits for the count to reach zero. A module is destroyed
+/// only by an exclusive operation, so one that a counted call has found stays valid for the rest of that call.
 ///
 /// Lock order, outermost first:
 ///  1. the API lock;
