@@ -159,8 +159,9 @@ J2534_LONG CJ2534Channel::PassThruReadMsgs(PASSTHRU_MSG* pMsg, J2534_ULONG* pNum
     if (requested == 0)
         return Override::FailsEmptyRead() ? ERR_FAILED : STATUS_NOERROR;
     const J2534_LONG status = ReadMessages(op, pMsg, requested, *pNumMsgs, timeout);
-    // Arrivals while several readers waited may have woken only this one, which leaves the others' messages behind.
-    if (m_pReceiveBuffer->IsReaderDue())
+    // Arrivals, or an arrival and the loss of the device, may have woken only this one of several waiting readers.
+    // Once the device is lost, every blocked reader must end.
+    if (m_bDeviceLost || m_pReceiveBuffer->IsReaderDue())
         m_pReadCon->Signal();
     return status;
 }
@@ -191,7 +192,6 @@ J2534_LONG CJ2534Channel::ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, 
         }
         else if (m_bDeviceLost)
         {
-            m_pReadCon->Signal(); // for the next blocked reader
             return SetLastError(op.Fail(ERR_DEVICE_NOT_CONNECTED, 0x02250008, "The Device is not connected."));
         }
         else if (expired && lastRead == ERR_BUFFER_EMPTY)

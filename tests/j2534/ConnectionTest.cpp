@@ -2,8 +2,12 @@
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <future>
+#include <thread>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -165,6 +169,29 @@ TEST_F(DeviceLoss, EndsBlockedCallsAndRefusesAllOthersUntilReopened)
     ASSERT_EQ(Connect(CAN), STATUS_NOERROR);
     m_Pdu.PushResult(FirstLink(), {Frame});
     EXPECT_EQ(Read(1), STATUS_NOERROR);
+}
+
+/// A frame and the loss come close together, so that both may wake only one of two blocked readers: the one that
+/// takes the frame must wake the other.
+TEST_F(DeviceLoss, EndsTheReadOfTheReaderThatDidNotGetTheLastFrame)
+{
+    Connect(CAN);
+    const auto read = [channel = m_ulChannel] {
+        PASSTHRU_MSG msg;
+        J2534_ULONG count = 1;
+        return PassThruReadMsgs(channel, &msg, &count, Patience);
+    };
+    const CStopwatch stopwatch;
+    auto firstReader = std::async(std::launch::async, read);
+    auto secondReader = std::async(std::launch::async, read);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_Pdu.PushResult(FirstLink(), {Frame});
+    m_Pdu.LoseDevice();
+
+    std::vector<J2534_LONG> results{firstReader.get(), secondReader.get()};
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<J2534_LONG>{STATUS_NOERROR, ERR_DEVICE_NOT_CONNECTED}));
+    EXPECT_LT(stopwatch.Elapsed(), std::chrono::milliseconds(Patience / 4));
 }
 
 TEST_F(DeviceLoss, IsRecognisedByAWriterBeforeTheModuleReportsIt)
