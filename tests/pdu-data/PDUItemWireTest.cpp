@@ -268,6 +268,14 @@ TEST(PDUItemWire, ReadArraysBelongToTheItemAlone)
         EXPECT_EQ(Written(copy), WireBytes(frame));
         EXPECT_EQ(Written(assigned), WireBytes(frame));
     }
+
+    // Taken from its own room to other places in it, no array may overwrite another before it has been copied.
+    CPDUResultItem item;
+    ASSERT_TRUE(Reads(item, WireBytes("#0x1300 #0x1300 #7 #5 01 [1] B1 #11 #12 [2] A1 A2 #13 #14 00 [3] C1 C2 C3")));
+    const PDU_RESULT_DATA& own = item.GetData();
+    ASSERT_TRUE(
+        item.SetResultData(own.TimestampFlags, 11, 12, own.RxFlag, 13, 14, nullptr, own.NumDataBytes, own.pDataBytes));
+    EXPECT_EQ(Written(item), WireBytes("#0x1300 #0x1300 #7 #5 01 [2] A1 A2 #11 #12 [1] B1 #13 #14 00 [3] C1 C2 C3"));
 }
 
 template <class Object>

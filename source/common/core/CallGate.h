@@ -98,7 +98,8 @@ public:
     /// Counts the call in at once, also while an exclusive operation waits or runs.
     explicit CScopedCallLock(CCallCounter& counter) : m_pCounter(&counter) { counter.Enter(); }
 
-    /// An ordinary call: waits while an exclusive operation holds `objectLock`, unless this thread runs it.
+    /// An ordinary call: waits while an exclusive operation holds the gate, unless this thread runs it; `objectLock` is
+    /// taken only then.
     CScopedCallLock(boost::recursive_mutex& objectLock, CCallCounter& counter) : m_pCounter(&counter)
     {
         if (counter.TryEnter())

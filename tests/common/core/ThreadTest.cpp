@@ -151,7 +151,7 @@ TEST(CallGate, ExclusiveOperationWaitsForCallsAndHoldsNewOnesBack)
     first.Release();
     EXPECT_TRUE(IsBlocked(exclusive));
     second.Release();
-    ASSERT_EQ(entered.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(entered.get_future().wait_for(5s), std::future_status::ready);
 
     auto newCall = std::async(std::launch::async, [&] { const CScopedCallLock call(objectLock, counter); });
     EXPECT_TRUE(IsBlocked(newCall));
