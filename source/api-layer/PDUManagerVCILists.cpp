@@ -103,8 +103,9 @@ UNUM32 CPDUManager::VCIGetModuleIds(UNUM32* size, VCI_ITEM_LIST* list)
         if (const UNUM32 result = PrepareList(*size, list, statuses.GetNumberOfVCIs()))
             return result;
 
-        // A VCI without a serial number is counted but gets no item.
-        VCI_ITEM* next = list->pItems;
+        // A VCI without a serial number is counted but gets no item. With no VCI at all, pItems is null and nothing
+        // is written.
+        VCI_ITEM* next = ItemsBehind<VCI_ITEM>(list);
         for (const auto& [key, status] : statuses.m_statuses)
         {
             if (status.m_uiSerialNumber != 0)
