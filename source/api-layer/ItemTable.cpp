@@ -1,5 +1,6 @@
 #include "api-layer/ItemTable.h"
 
+#include <new>
 #include <utility>
 
 CItemTable::CItemTable()
@@ -55,6 +56,20 @@ std::unique_ptr<CPDUItem> CItemTable::Take(const void* key)
         m_slots[hole] = std::move(m_slots[index]);
         m_slots[index].key = nullptr;
         hole = index;
+    }
+
+    // A small table keeps its size, so that the ebb and flow of a burst does not resize it again and again; a large
+    // one that is mostly empty shrinks, if memory allows.
+    if (m_slots.size() > KeptCapacity && 16 * m_uiSize < m_slots.size())
+    {
+        try
+        {
+            Resize(m_slots.size() / 2);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // keeps the larger array, which holds everything
+        }
     }
     return item;
 }

@@ -9,8 +9,7 @@
 
 /// Items by the address that the application was given. Each received frame adds one and takes one, so the table
 /// keeps its entries in one open-addressed array, without an allocation for each, and in few cache lines. The array
-/// grows with the most items held at once and keeps that size, so that bursts and sessions do not resize it again and
-/// again: at most four slots of two pointers for each item of that peak. Not thread-safe.
+/// grows with the items held and shrinks again, down to `KeptCapacity` slots, when they are few. Not thread-safe.
 class CItemTable
 {
 public:
@@ -34,6 +33,7 @@ private:
     };
 
     static constexpr std::size_t MinCapacity = 64;
+    static constexpr std::size_t KeptCapacity = 4096;
 
     std::size_t Home(const void* key) const;
     std::size_t Next(std::size_t index) const { return (index + 1) & (m_slots.size() - 1); }

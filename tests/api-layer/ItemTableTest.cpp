@@ -33,7 +33,7 @@ const void* Key(std::uintptr_t address)
 }
 
 /// Insertions and removals in random order against a map, with keys that lie close together, keys that lie a large
-/// power of two apart, and keys that were never inserted. The table grows on the way.
+/// power of two apart, and keys that were never inserted. The table grows, and shrinks as the last ones are taken.
 TEST(ItemTable, KeepsEachItemUnderItsKeyWhateverTheOrder)
 {
     for (const std::uintptr_t stride : {std::uintptr_t{16}, std::uintptr_t{1} << 20, std::uintptr_t{4096 + 16}})
@@ -44,7 +44,7 @@ TEST(ItemTable, KeepsEachItemUnderItsKeyWhateverTheOrder)
         UNUM32 number = 0;
         for (int step = 0; step < 20000; ++step)
         {
-            const void* key = Key(0x10000 + stride * (random() % 3000));
+            const void* key = Key(0x10000 + stride * (random() % 8000));
             // Inserting more often at first, then taking more often, fills the table and empties it again.
             const bool insert = random() % 100 < (step < 10000 ? 70u : 25u);
             if (insert && model.count(key) == 0)
