@@ -134,10 +134,13 @@ J2534_LONG CJ2534Channel::PassThruIoctl_CLEAR_RX_BUFFER()
     if (const T_PDU_ERROR result = LinkIoCtl(PDU_IOCTL_CLEAR_RX_QUEUE))
         return op.Fail(MapClearError(result), 0x02120002, "Error clearing PDU Receive Queue.", result);
 
-    // In this order, a message that arrives in between keeps its signal.
+    // In this order, no message stays in the buffer without its signal. A loss that came meanwhile signals again,
+    // since the blocked readers must end.
     m_pReadCon->Clear();
     if (const J2534_LONG status = m_pReceiveBuffer->Clear())
         return op.Pass(status, 0x02120003, "Error clearing J2534 Receive Buffer.");
+    if (m_bDeviceLost)
+        m_pReadCon->Signal();
     return STATUS_NOERROR;
 }
 

@@ -195,7 +195,7 @@ bool CJ2534ReceiveBuffer::IsReaderDue()
 
     const CLock lock(m_mutex);
     if (m_ulWaitingReaders > 1)
-        return true;
+        return !m_lstMessages.empty();
     if (m_ulWaitingReaders == 0 || m_bWoken || (m_lstMessages.size() < m_ulMissing && !m_bEndsRead))
         return false;
     m_bWoken = true;

@@ -35,10 +35,10 @@ public:
     /// meanwhile, so that it reads instead of waiting. Each true needs its EndWait.
     bool BeginWait(UNUM32 missing);
     void EndWait();
-    /// Whether the arrivals since then are worth waking the reader for: as many entries as it lacks, or one that ends
-    /// its read early. With more than one reader waiting, any arrival is; with none, no arrival is, since a reader
-    /// looks at the buffer before it begins to wait. A lone reader is due once for each wait, and again after `Clear`,
-    /// which the caller makes after it has cleared the read condition.
+    /// Asked after arrivals, and by a reader that ends its read: whether the entries are worth waking the reader for,
+    /// as many as it lacks or one that ends its read early. With more than one reader waiting, any entry is; with none,
+    /// nothing is, since a reader looks at the buffer before it begins to wait. A lone reader is due once for each
+    /// wait, and again after `Clear`, which the caller makes after it has cleared the read condition.
     bool IsReaderDue();
 
 private:

@@ -165,6 +165,7 @@ TEST_F(ReceiveBuffer, AReaderIsDueOnceItsMessagesHaveCome)
     ASSERT_FALSE(m_Buffer.BeginWait(1)) << "a second reader finds the messages";
     ReadAll();
     ASSERT_TRUE(m_Buffer.BeginWait(5));
+    EXPECT_FALSE(m_Buffer.IsReaderDue()) << "two readers wait for nothing yet";
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue()) << "two readers wait";
     m_Buffer.EndWait();
