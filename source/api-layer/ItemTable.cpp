@@ -25,7 +25,7 @@ std::size_t CItemTable::Find(const void* key) const
 
 void CItemTable::Insert(const void* key, std::unique_ptr<CPDUItem> item)
 {
-    if (2 * (m_uiSize + 1) > m_slots.size())
+    if (GrowSlotsPerItem * (m_uiSize + 1) > m_slots.size())
         Resize(2 * m_slots.size());
 
     Slot& slot = m_slots[Find(key)];
@@ -60,7 +60,7 @@ std::unique_ptr<CPDUItem> CItemTable::Take(const void* key)
 
     // A small table keeps its size, so that the ebb and flow of a burst does not resize it again and again; a large
     // one that is mostly empty shrinks, if memory allows.
-    if (m_slots.size() > KeptCapacity && 16 * m_uiSize < m_slots.size())
+    if (m_slots.size() > KeptCapacity && ShrinkSlotsPerItem * m_uiSize < m_slots.size())
     {
         try
         {

@@ -9,7 +9,8 @@
 
 /// Items by the address that the application was given. Each received frame adds one and takes one, so the table
 /// keeps its entries in one open-addressed array, without an allocation for each, and in few cache lines. The array
-/// grows with the items held and shrinks again, down to `KeptCapacity` slots, when they are few. Not thread-safe.
+/// grows with the items held. As they are taken it halves again, down to `KeptCapacity` slots, whenever fewer than
+/// one slot in `ShrinkSlotsPerItem` is in use. Not thread-safe.
 class CItemTable
 {
 public:
@@ -34,6 +35,8 @@ private:
 
     static constexpr std::size_t MinCapacity = 64;
     static constexpr std::size_t KeptCapacity = 4096;
+    static constexpr std::size_t GrowSlotsPerItem = 2;    ///< the array doubles before it is fuller than this
+    static constexpr std::size_t ShrinkSlotsPerItem = 16; ///< and halves once it is emptier than this
 
     std::size_t Home(const void* key) const;
     std::size_t Next(std::size_t index) const { return (index + 1) & (m_slots.size() - 1); }

@@ -33,7 +33,7 @@ const void* Key(std::uintptr_t address)
 }
 
 /// Insertions and removals in random order against a map, with keys that lie close together, keys that lie a large
-/// power of two apart, and keys that were never inserted. The table grows, and shrinks as the last ones are taken.
+/// power of two apart, and keys that were never inserted.
 TEST(ItemTable, KeepsEachItemUnderItsKeyWhateverTheOrder)
 {
     for (const std::uintptr_t stride : {std::uintptr_t{16}, std::uintptr_t{1} << 20, std::uintptr_t{4096 + 16}})
@@ -45,7 +45,7 @@ TEST(ItemTable, KeepsEachItemUnderItsKeyWhateverTheOrder)
         for (int step = 0; step < 20000; ++step)
         {
             const void* key = Key(0x10000 + stride * (random() % 8000));
-            // Inserting more often at first, then taking more often, fills the table and empties it again.
+            // Inserting more often at first, then taking more often, grows the table and lets it ebb.
             const bool insert = random() % 100 < (step < 10000 ? 70u : 25u);
             if (insert && model.count(key) == 0)
             {
@@ -65,6 +65,7 @@ TEST(ItemTable, KeepsEachItemUnderItsKeyWhateverTheOrder)
             }
             ASSERT_EQ(table.Size(), model.size());
         }
+        // Taking the rest shrinks the table; it goes on as before.
         for (const auto& [key, expected] : model)
         {
             const std::unique_ptr<CPDUItem> item = table.Take(key);
@@ -72,6 +73,15 @@ TEST(ItemTable, KeepsEachItemUnderItsKeyWhateverTheOrder)
             EXPECT_EQ(NumberOf(item), expected);
         }
         EXPECT_EQ(table.Size(), 0u);
+        for (std::uintptr_t i = 0; i < 100; ++i)
+            table.Insert(Key(0x10000 + stride * i), std::make_unique<CNumbered>(static_cast<UNUM32>(i)));
+        EXPECT_FALSE(table.Take(Key(0x10000 + stride * 100)));
+        for (std::uintptr_t i = 0; i < 100; ++i)
+        {
+            const std::unique_ptr<CPDUItem> item = table.Take(Key(0x10000 + stride * i));
+            ASSERT_TRUE(item);
+            EXPECT_EQ(NumberOf(item), i);
+        }
     }
 }
 
