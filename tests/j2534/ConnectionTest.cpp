@@ -2,13 +2,14 @@
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
 #include <vector>
 
+using testing::AnyOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
@@ -172,7 +173,7 @@ TEST_F(DeviceLoss, EndsBlockedCallsAndRefusesAllOthersUntilReopened)
 }
 
 /// A frame and the loss come close together, so that both may wake only one of two blocked readers: the one that
-/// takes the frame must wake the other.
+/// takes the frame must wake the other. The frame may also come after both have ended.
 TEST_F(DeviceLoss, EndsTheReadOfTheReaderThatDidNotGetTheLastFrame)
 {
     Connect(CAN);
@@ -184,14 +185,17 @@ TEST_F(DeviceLoss, EndsTheReadOfTheReaderThatDidNotGetTheLastFrame)
     const CStopwatch stopwatch;
     auto firstReader = std::async(std::launch::async, read);
     auto secondReader = std::async(std::launch::async, read);
+    // Only readers that are blocked by then can share one wake-up.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     m_Pdu.PushResult(FirstLink(), {Frame});
     m_Pdu.LoseDevice();
 
-    std::vector<J2534_LONG> results{firstReader.get(), secondReader.get()};
-    std::sort(results.begin(), results.end());
-    EXPECT_EQ(results, (std::vector<J2534_LONG>{STATUS_NOERROR, ERR_DEVICE_NOT_CONNECTED}));
+    const J2534_LONG first = firstReader.get();
+    const J2534_LONG second = secondReader.get();
     EXPECT_LT(stopwatch.Elapsed(), std::chrono::milliseconds(Patience / 4));
+    EXPECT_THAT((std::vector<J2534_LONG>{first, second}), Contains(ERR_DEVICE_NOT_CONNECTED));
+    for (const J2534_LONG result : {first, second})
+        EXPECT_THAT(result, AnyOf(STATUS_NOERROR, ERR_DEVICE_NOT_CONNECTED));
 }
 
 TEST_F(DeviceLoss, IsRecognisedByAWriterBeforeTheModuleReportsIt)

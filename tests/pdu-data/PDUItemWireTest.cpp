@@ -268,8 +268,11 @@ TEST(PDUItemWire, ReadArraysBelongToTheItemAlone)
         EXPECT_EQ(Written(copy), WireBytes(frame));
         EXPECT_EQ(Written(assigned), WireBytes(frame));
     }
+}
 
-    // Taken from its own room to other places in it, no array may overwrite another before it has been copied.
+/// Taken from its own room to other places in it, no array may overwrite another before it has been copied.
+TEST(PDUItemWire, AnItemCanTakeTheArraysOfItsOwnRoomInAnotherOrder)
+{
     CPDUResultItem item;
     ASSERT_TRUE(Reads(item, WireBytes("#0x1300 #0x1300 #7 #5 01 [1] B1 #11 #12 [2] A1 A2 #13 #14 00 [3] C1 C2 C3")));
     const PDU_RESULT_DATA& own = item.GetData();
