@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace bench
@@ -144,7 +146,8 @@ public:
             figures.push_back(Idle(m_settings.idleSeconds));
         }
         figures.push_back(Scaling());
-        figures.push_back(Memory());
+        const std::vector<Figure> memory = Memory();
+        figures.insert(figures.end(), memory.begin(), memory.end());
         // Made once every run is over, so that it takes in what each of them lost; listed in its place all the same.
         figures.insert(figures.begin() + 2, Lost(paced));
         return figures;
@@ -320,8 +323,12 @@ private:
                     FaultsNote(m_faults.channels)};
     }
 
-    /// Frames that the cycles missed leave them less to hold, so they fail the figure too.
-    Figure Memory()
+    /// Both figures are read at the same two points. The bytes in use are what the libraries and this program hold.
+    /// Resident growth also follows free memory that the allocator keeps, even after it has handed back what it can:
+    /// the free end of each arena but the main one stays, and how much of it there is depends on the order in which
+    /// the threads freed their blocks. Frames that the cycles missed leave them less to hold, so they fail both figures
+    /// too.
+    std::vector<Figure> Memory()
     {
         const auto cycle = [this] {
             CDevice device;
@@ -329,13 +336,19 @@ private:
         };
         for (int i = 0; i < 3; ++i)
             cycle();
-        const long before = ResidentKib();
+        const MemoryReading before = ReadMemory();
         for (std::size_t i = 0; i < m_settings.cycles; ++i)
             cycle();
-        const double growth = static_cast<double>(ResidentKib() - before);
-        return {"memory_growth_kib", growth, "at most 1024", growth <= 1024 && m_faults.memory == 0,
-                std::to_string(m_settings.cycles * m_settings.burst) + " frames, " + std::to_string(m_settings.cycles) +
-                    " opens and closes" + FaultsNote(m_faults.memory)};
+        const MemoryReading after = ReadMemory();
+        const std::string run = std::to_string(m_settings.cycles * m_settings.burst) + " frames, " +
+                                std::to_string(m_settings.cycles) + " opens and closes";
+        const double resident = static_cast<double>(after.residentKib - before.residentKib);
+        const double heap = (after.heapBytes - before.heapBytes) / 1024;
+        return {{"memory_growth_kib", resident, "at most 1024", resident <= 1024 && m_faults.memory == 0,
+                 run + ", resident " + Kib(static_cast<double>(before.residentKib)) + " before" +
+                     FaultsNote(m_faults.memory)},
+                {"live_heap_growth_kib", heap, "at most 64", heap <= 64 && m_faults.memory == 0,
+                 run + ", in use " + Kib(before.heapBytes / 1024) + " before" + FaultsNote(m_faults.memory)}};
     }
 
     /// Has the peer put `count` frames on the bus as fast as it can, and reads them on every channel, each on a
@@ -382,16 +395,40 @@ private:
         return first;
     }
 
+    /// What this process holds at one point of the run.
+    struct MemoryReading
+    {
+        long residentKib = 0;
+        /// That the allocator has handed out and not had back, in every thread's arena and in blocks mapped on their
+        /// own. Takes in the few blocks that the calling thread's cache in the allocator keeps for reuse.
+        double heapBytes = 0;
+    };
+
+    /// Has the allocator hand back first the free pages that it can, in every arena.
+    static MemoryReading ReadMemory()
+    {
+        malloc_trim(0);
+        MemoryReading reading;
+        // Sums the arenas of all threads; the blocks mapped on their own are counted apart from them.
+        const struct mallinfo2 heap = mallinfo2();
+        reading.heapBytes = static_cast<double>(heap.uordblks + heap.hblkhd);
+        reading.residentKib = ResidentKib();
+        return reading;
+    }
+
+    /// Reads without allocating, so that the reading leaves the heap as it found it.
     static long ResidentKib()
     {
+        const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+        if (statm < 0)
+            throw std::runtime_error("cannot open /proc/self/statm");
+        char text[128] = {};
+        const ssize_t length = read(statm, text, sizeof text - 1);
+        close(statm);
         long pages = 0;
         long resident = 0;
-        if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
-        {
-            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-                resident = 0;
-            std::fclose(statm);
-        }
+        if (length <= 0 || std::sscanf(text, "%ld %ld", &pages, &resident) != 2)
+            throw std::runtime_error("cannot read /proc/self/statm");
         return resident * (sysconf(_SC_PAGESIZE) / 1024);
     }
 
@@ -399,6 +436,13 @@ private:
     {
         char text[32];
         std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+        return text;
+    }
+
+    static std::string Kib(double kib)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f KiB", kib);
         return text;
     }
 
