@@ -10,6 +10,7 @@
 #include "benchmarks/PassThruClient.h"
 #include "benchmarks/Peer.h"
 #include "benchmarks/Statistics.h"
+#include "platform/FileDescriptor.h"
 
 #include <chrono>
 #include <cstdio>
@@ -419,12 +420,11 @@ private:
     /// Reads without allocating, so that the reading leaves the heap as it found it.
     static long ResidentKib()
     {
-        const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-        if (statm < 0)
+        const CFileDescriptor statm(open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+        if (!statm.IsOpen())
             throw std::runtime_error("cannot open /proc/self/statm");
         char text[128] = {};
-        const ssize_t length = read(statm, text, sizeof text - 1);
-        close(statm);
+        const ssize_t length = read(statm.Get(), text, sizeof text - 1);
         long pages = 0;
         long resident = 0;
         if (length <= 0 || std::sscanf(text, "%ld %ld", &pages, &resident) != 2)
