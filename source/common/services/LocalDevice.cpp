@@ -2,12 +2,14 @@
 
 #include "common/core/ExportGuard.h"
 #include "common/core/Log.h"
+#include "common/core/ProcessObject.h"
 #include "common/core/ServiceUtilities.h"
 #include "common/core/Utilities.h"
 #include "common/core/VCITime.h"
 #include "common/records/ArgList.h"
 #include "common/services/VCIServiceClient.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace
@@ -59,14 +61,15 @@ UNUM32 StartUpLibrary(const char* logIdentity)
 
 bool CUtilities::GetModuleType(UNUM32& moduleType)
 {
-    UNUM32 type = m_uiModuleType;
+    static CProcessObject<std::atomic<UNUM32>> learnt; // 0 until the device names a type
+    UNUM32 type = *learnt;
     if (type == 0)
     {
         CArgList properties;
         if (ReadLocalDeviceProperties(properties) != 0 || !FindNumber(properties, "ModuleType", type))
             return false;
         if (type != 0)
-            m_uiModuleType = type;
+            *learnt = type;
     }
     moduleType = type;
     return true;
