@@ -118,8 +118,8 @@ struct CFakePdu::Api
         return Call("PDUCreateComLogicalLink", PDU_HANDLE_UNDEF, true, [&](CFakePdu& fake, LinkState&, Lock&) {
             auto pLink = std::make_unique<LinkState>();
             pLink->tag = pTag;
-            pLink->busType = fake.m_mapNames[pResource->BusTypeId];
-            pLink->protocol = fake.m_mapNames[pResource->ProtocolId];
+            pLink->busType = Names()[pResource->BusTypeId];
+            pLink->protocol = Names()[pResource->ProtocolId];
             for (UNUM32 i = 0; i < pResource->NumPinData; ++i)
                 pLink->pins.push_back(pResource->pDLCPinData[i].DLCPinNumber);
             *pHandle = fake.m_uiNextHandle++;
@@ -168,7 +168,7 @@ struct CFakePdu::Api
     static T_PDU_ERROR GetComParam(UNUM32, UNUM32 hLink, UNUM32 id, PDU_PARAM_ITEM** ppItem)
     {
         return Call("PDUGetComParam", hLink, true, [&](CFakePdu& fake, LinkState& link, Lock&) {
-            const std::string& name = fake.m_mapNames[id];
+            const std::string& name = Names()[id];
             Item& item = fake.NewItem(PDU_IT_PARAM, 0);
             item.words[0] = link.comParams.count(name) != 0 ? link.comParams[name] : name == "CP_UartConfig" ? 6 : ~0u;
             item.param = {PDU_IT_PARAM, id, PDU_PT_UNUM32, PDU_PC_COM, item.words};
@@ -184,21 +184,21 @@ struct CFakePdu::Api
 
     static T_PDU_ERROR SetComParam(UNUM32, UNUM32 hLink, PDU_PARAM_ITEM* pItem)
     {
-        return Call("PDUSetComParam", hLink, true, [&](CFakePdu& fake, LinkState& link, Lock&) {
-            link.comParams[fake.m_mapNames[pItem->ComParamId]] = *static_cast<UNUM32*>(pItem->pComParamData);
+        return Call("PDUSetComParam", hLink, true, [&](CFakePdu&, LinkState& link, Lock&) {
+            link.comParams[Names()[pItem->ComParamId]] = *static_cast<UNUM32*>(pItem->pComParamData);
         });
     }
 
     static T_PDU_ERROR SetResponseTable(UNUM32, UNUM32 hLink, PDU_UNIQUE_RESP_ID_TABLE_ITEM* pTable)
     {
-        return Call("PDUSetUniqueRespIdTable", hLink, true, [&](CFakePdu& fake, LinkState& link, Lock&) {
+        return Call("PDUSetUniqueRespIdTable", hLink, true, [&](CFakePdu&, LinkState& link, Lock&) {
             link.responseTable.assign(pTable->NumEntries, {});
             for (UNUM32 i = 0; i < pTable->NumEntries; ++i)
             {
                 for (UNUM32 k = 0; k < pTable->pUniqueData[i].NumParamItems; ++k)
                 {
                     const PDU_PARAM_ITEM& item = pTable->pUniqueData[i].pParams[k];
-                    link.responseTable[i][fake.m_mapNames[item.ComParamId]] = *static_cast<UNUM32*>(item.pComParamData);
+                    link.responseTable[i][Names()[item.ComParamId]] = *static_cast<UNUM32*>(item.pComParamData);
                 }
             }
         });
@@ -240,7 +240,7 @@ struct CFakePdu::Api
 
     static T_PDU_ERROR IoCtl(UNUM32, UNUM32 hLink, UNUM32 id, PDU_DATA_ITEM* pInput, PDU_DATA_ITEM** ppOutput)
     {
-        const std::string name = (Lock(g_pFake->m_mutex), g_pFake->m_mapNames[id]);
+        const std::string name = (Lock(g_pFake->m_mutex), Names()[id]);
         return Call(name, hLink, true, [&](CFakePdu& fake, LinkState& link, Lock&) {
             if (name == "PDU_IOCTL_CLEAR_MSG_FILTER")
                 link.filters.clear();
@@ -283,7 +283,6 @@ CFakePdu::CFakePdu()
 {
     g_pFake = this;
     m_mapLinks[PDU_HANDLE_UNDEF] = std::make_unique<LinkState>();
-    m_mapNames[CanFillerByteHandlingId] = "CP_CanFillerByteHandling";
     m_Thread = std::thread([this] { RunCallbacks(); });
 
     CPDUAPILoader::m_fnPDUConstruct = [](CHAR8*, void*) { return Api::Plain("PDUConstruct"); };
@@ -340,15 +339,19 @@ void CFakePdu::FlushCallbacks(Lock& lock)
     m_cndChanged.wait(lock, [this] { return m_dequeCallbacks.empty(); });
 }
 
+std::map<UNUM32, std::string>& CFakePdu::Names()
+{
+    static std::map<UNUM32, std::string> names{{CanFillerByteHandlingId, "CP_CanFillerByteHandling"}};
+    return names;
+}
+
 UNUM32 CFakePdu::IdOf(const std::string& name)
 {
+    if (name == "CP_CanFillerByteHandling")
+        return CanFillerByteHandlingId;
     for (UNUM32 id = 1;; ++id)
-    {
-        if (name == "CP_CanFillerByteHandling")
-            return CanFillerByteHandlingId;
-        if (m_mapNames.try_emplace(id, name).first->second == name)
+        if (Names().try_emplace(id, name).first->second == name)
             return id;
-    }
 }
 
 CFakePdu::Item& CFakePdu::NewItem(T_PDU_IT type, UNUM32 hCop)

@@ -94,7 +94,10 @@ private:
     void DropQueue(LinkState& link);
     void FlushCallbacks(std::unique_lock<std::mutex>& lock);
     void RunCallbacks();
-    UNUM32 IdOf(const std::string& name);
+    /// The library looks the ids up only once in its process, so a name keeps its id from one fake to the next. The
+    /// names are used under the lock of the fake of the time.
+    static UNUM32 IdOf(const std::string& name);
+    static std::map<UNUM32, std::string>& Names();
 
     std::mutex m_mutex;
     std::condition_variable m_cndChanged;
@@ -102,7 +105,6 @@ private:
     std::map<UNUM32, std::unique_ptr<LinkState>> m_mapLinks; ///< the module is the link PDU_HANDLE_UNDEF
     std::map<std::string, T_PDU_ERROR> m_mapFailures;
     std::map<std::string, int> m_mapCalls;
-    std::map<UNUM32, std::string> m_mapNames;
     std::deque<std::function<void()>> m_dequeCallbacks;
     std::function<void(UNUM32)> m_fnOnCancel;
     UNUM32 m_uiNextHandle = 100;

@@ -49,11 +49,11 @@ protected:
         m_manager.OnMirvRtEvent(nullptr, QUV_RT_SYS_EVT, QUV_RT_SYS_EVT_DEVICE_STATE, QUV_RT_SYSTEM_HANDLE, nullptr);
     }
 
-    /// What each handle from 1 to `last` stands for, as "serial number/interface".
+    /// What each handle from the first of the test to its `last` stands for, as "serial number/interface".
     std::vector<std::string> Handles(UNUM32 last)
     {
         std::vector<std::string> meanings;
-        for (UNUM32 handle = 1; handle <= last; ++handle)
+        for (UNUM32 handle = m_uiBefore + 1; handle <= m_uiBefore + last; ++handle)
         {
             const CVCIInfo* const info = m_manager.GetVCIInfo(handle);
             meanings.push_back(info ? std::to_string(info->GetSerialNumber()) + "/" +
@@ -71,6 +71,8 @@ protected:
     }
 
     standin::CStandIn m_device{{3, 42}};
+    /// Handles are numbered for the whole process, so the test counts its own from the last one drawn before it.
+    const UNUM32 m_uiBefore = CVCIModule::GetNewVCIHandle();
     CVCIManager& m_manager = *CVCIManager::GetVCIManager();
     std::vector<UNUM8> m_buffer = std::vector<UNUM8>(8192, 0xAA);
     UNUM32 m_uiSize = 0;
@@ -81,7 +83,7 @@ TEST_F(VCIManager, HandleLastsWhileItsInterfaceIsReported)
     EXPECT_THAT(Handles(2), ElementsAre("42/8", "-"));
     Report({Status(30, VCI_IF_BLUETOOTH), Status(10, EthernetAndUsb | VCI_IF_WIRELESS)});
     EXPECT_THAT(Handles(5), ElementsAre("-", "10/1", "10/4", "10/2", "30/16"));
-    EXPECT_EQ(m_manager.GetHandleIfExists("127.0.0.1"), 2u);
+    EXPECT_EQ(m_manager.GetHandleIfExists("127.0.0.1"), m_uiBefore + 2);
     EXPECT_EQ(m_manager.GetHandleIfExists("192.0.2.1"), None);
     EXPECT_EQ(m_manager.GetHandleIfExists(nullptr), None);
     UNUM32 handle = 0;

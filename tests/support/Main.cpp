@@ -1,4 +1,5 @@
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FreshStart.h"
 #include "tests/support/Project.h"
 
 #include <gmock/gmock.h>
@@ -9,8 +10,8 @@
 
 #include <unistd.h>
 
-// CTest runs every test in a process of its own, under scripts/isolate. Tests may rely on that: many use the
-// library's process-wide objects. To run one by hand, name it with --gtest_filter.
+// Each test program runs under scripts/isolate, whole or one test to a process as CTest runs it. A test passes in
+// either way: it finds no file and no process-wide object that a test before it left.
 int main(int argc, char** argv)
 {
     if (!std::getenv("QORN_ISOLATED"))
@@ -27,5 +28,7 @@ int main(int argc, char** argv)
 
     MakeDeviceDirectory("/tmp");
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    StartEachTestAfresh(std::getenv("QORN_VCI_ROOT"));
+    const int result = RUN_ALL_TESTS();
+    return AllTestsEndedClean() ? result : EXIT_FAILURE;
 }

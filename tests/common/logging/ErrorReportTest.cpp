@@ -12,7 +12,16 @@ using testing::ExitedWithCode;
 namespace
 {
 
-TEST(ErrorReportDeathTest, FatalFormsEndTheProcess)
+/// `debug` belongs to the process, so each test puts it back.
+class ErrorReport : public testing::Test
+{
+protected:
+    ~ErrorReport() override { debug = 0; }
+};
+
+using ErrorReportDeathTest = ErrorReport;
+
+TEST_F(ErrorReportDeathTest, FatalFormsEndTheProcess)
 {
     debug = 1;
     EXPECT_EXIT(err_quit("stop %d", 1), ExitedWithCode(1), "^stop 1\n$");
@@ -22,7 +31,7 @@ TEST(ErrorReportDeathTest, FatalFormsEndTheProcess)
     EXPECT_EXIT((errno = EIO, log_sys("read")), ExitedWithCode(2), "^read: Input/output error\n$");
 }
 
-TEST(ErrorReportDeathTest, DaemonGoesOnInANewProcess)
+TEST_F(ErrorReportDeathTest, DaemonGoesOnInANewProcess)
 {
     const auto detach = [] {
         const pid_t caller = getpid();
@@ -34,7 +43,7 @@ TEST(ErrorReportDeathTest, DaemonGoesOnInANewProcess)
     EXPECT_TRUE(WaitUntil([] { return DeviceFileExists("/tmp/detached"); }));
 }
 
-TEST(ErrorReport, LogLinesReachTheSystemLogAsPlainText)
+TEST_F(ErrorReport, LogLinesReachTheSystemLogAsPlainText)
 {
     log_open("tool", 1, 8);
     log_msg("%s", "100%d");
@@ -46,7 +55,7 @@ TEST(ErrorReport, LogLinesReachTheSystemLogAsPlainText)
                 testing::ElementsAre("openlog tool 1 8", "syslog 6 100%d", "syslog 3 read: Input/output error"));
 }
 
-TEST(ErrorReport, LongLineIsCutAndKeepsItsNewline)
+TEST_F(ErrorReport, LongLineIsCutAndKeepsItsNewline)
 {
     testing::internal::CaptureStderr();
     err_ret("%s", std::string(5000, 'x').c_str());

@@ -1,6 +1,7 @@
 #include "common/logging/Monitor.h"
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FreshStart.h"
 
 #include <gmock/gmock.h>
 
@@ -92,6 +93,9 @@ TEST_F(Monitor, EntryRecordInEachForm)
 
 TEST_F(Monitor, EntryRecordsAppearOnlyWhenSwitchedOn)
 {
+    // Once switched on, the entry records stay on for the rest of the process.
+    if (!StartsItsProcess())
+        return;
     std::string out;
     Open(0);
     m_monitor.Display_FunctionBeforeCallBegin("Open", out, m_time);

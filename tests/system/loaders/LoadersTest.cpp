@@ -5,6 +5,7 @@
 #include "qorn/QuvRtLoader.h"
 #include "qorn/RP1210APILoader.h"
 #include "standin/StandIn.h"
+#include "tests/support/FreshStart.h"
 #include "tests/support/Project.h"
 
 #include <gmock/gmock.h>
@@ -105,6 +106,9 @@ TEST_F(Loaders, ALibraryBoundByHandleStaysItsOpeners)
 
 TEST_F(Loaders, ThePassThruLoaderStopsAtAMissingFunctionAndTheOthersGoOn)
 {
+    // The loaders keep the addresses of an earlier library, unloaded or not, where a bind finds no function.
+    if (!StartsItsProcess())
+        return;
     CaptureStdout();
     EXPECT_FALSE(CJ2534APILoader::LoadAPI(m_strWithoutOthers.data()));
     EXPECT_EQ(GetCapturedStdout(), "PTReadVersion failed!!!\n");
@@ -126,6 +130,8 @@ TEST_F(Loaders, ThePassThruLoaderStopsAtAMissingFunctionAndTheOthersGoOn)
 
 TEST_F(Loaders, VciFunctionsAreBoundOnlyAfterAllPduFunctions)
 {
+    if (!StartsItsProcess())
+        return;
     EXPECT_FALSE(CMIRVAPILoader::LoadAPI(m_strWithoutPdu.data()));
     EXPECT_EQ(BoundName(CMIRVAPILoader::m_fnVCIAPIConstruct), "");
     CMIRVAPILoader::UnloadAPI();

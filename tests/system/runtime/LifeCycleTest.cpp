@@ -1,3 +1,4 @@
+#include "tests/support/FreshStart.h"
 #include "tests/support/Resources.h"
 #include "tests/system/runtime/RuntimeFixture.h"
 
@@ -88,6 +89,9 @@ TEST_F(RuntimeLifeCycle, FailedConstructLeavesNothingAndCanBeRepeated)
 
 TEST_F(RuntimeLifeCycle, ProcessMayExitWhileConnected)
 {
+    // The library stays loaded and connected until the process ends, which no later test could share.
+    if (!StartsItsProcess())
+        return;
     ConstructAndConnect();
 #ifdef __SANITIZE_THREAD__
     // The stand-in ends first, and with it a thread of the session, which this sanitizer would report as never joined.
