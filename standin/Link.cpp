@@ -285,7 +285,7 @@ void CLink::Indicate(const Primitive& primitive, const Transmission& transmissio
     const Bytes& data = transmission.data;
     if (transmission.settings->GetNumber(ComParamId::TransmitIndEnable) != 0)
     {
-        Result indication{{}, FlagsOf(data, {Flag::TX_INDICATION, Flag::TX_MSG_TYPE})};
+        Result indication{{}, FlagsOf(data, {Flag::TX_INDICATION})};
         indication.header = HeaderOf(data);
         PostResult(primitive.handle, indication);
     }

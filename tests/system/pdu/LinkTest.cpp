@@ -36,6 +36,44 @@ TEST_F(Links, RequestIsAnsweredUnderTheApplicationsHandleAndTag)
     EXPECT_EQ(StatusOf(hCLL), PDU_ERR_INVALID_HANDLE);
 }
 
+/// Before its answer, a request comes back as its transmit indication, which carries no data and is no echo, and, with
+/// loopback on, as its echo.
+TEST_F(Links, ASentMessageIsIndicatedAndEchoedEachUnderItsOwnFlag)
+{
+    const UNUM32 hCLL = CreateLink();
+    for (const char* name : {"CP_TransmitIndEnable", "CP_Loopback"})
+    {
+        UNUM32 on = 1;
+        PDU_PARAM_ITEM param{PDU_IT_PARAM, IdOf(PDU_OBJT_COMPARAM, name), PDU_PT_UNUM32, PDU_PC_COM, &on};
+        ASSERT_OK(PDUSetComParam(hMod, hCLL, &param));
+    }
+    ASSERT_OK(PDUConnect(hMod, hCLL));
+    UNUM32 hCoP = Undefined;
+    ASSERT_OK(Send(hCLL, {0x3E, 0x00}, nullptr, &hCoP));
+
+    std::vector<std::pair<Bytes, Bytes>> results; // flags and data
+    bool finished = false;
+    EXPECT_TRUE(WaitUntil([&] {
+        PDU_EVENT_ITEM* item = nullptr;
+        while (!finished && PDUGetEventItem(hMod, hCLL, &item) == 0)
+        {
+            if (item->ItemType == PDU_IT_RESULT)
+            {
+                const auto& result = *static_cast<const PDU_RESULT_DATA*>(item->pData);
+                const UNUM8* flags = result.RxFlag.pFlagData;
+                results.emplace_back(Bytes(flags, flags + result.RxFlag.NumFlagBytes),
+                                     Bytes(result.pDataBytes, result.pDataBytes + result.NumDataBytes));
+            }
+            finished = item->ItemType == PDU_IT_STATUS && item->hCop == hCoP &&
+                       *static_cast<const UNUM32*>(item->pData) == PDU_COPST_FINISHED;
+            PDUDestroyItem(AsItem(item));
+        }
+        return finished;
+    }));
+    EXPECT_THAT(results, ElementsAre(Pair(Bytes{0, 0, 0, 0x08}, IsEmpty()), Pair(Bytes{0, 0, 0, 0x01}, Bytes{0x3E, 0}),
+                                     Pair(Bytes{0, 0, 0, 0}, Bytes{0x7E, 0})));
+}
+
 TEST_F(Links, EveryWayOfCancellingReportsEachComPrimitive)
 {
     const UNUM32 hCLL = OpenLink();
