@@ -82,7 +82,9 @@ void CJ2534ReceiveBuffer::AppendWithIndications(CJ2534PassThruMsg& msg)
 
     if (arrived.IsTxDone())
         Append(arrived.MakeIndication(TX_MSG_TYPE | TX_DONE | (arrived.GetRxStatus() & AddressBits)));
-    if (arrived.IsTxDone() ? msg.IsLoopback() : IsWorthAnEntry(msg))
+    // A copy holds the message. Without data it would be read out with the bytes of its indications, as a message
+    // that never was: such a result is only its indications, whatever its other flags.
+    if (msg.GetDataSize() != 0 && (msg.IsLoopback() || !arrived.IsTxDone()))
         Append(msg);
 
     for (const Indication& indication : Indications)

@@ -18,7 +18,8 @@ public:
     /// In RxStatus: the entry is no message, and its TxFlags are the result of the read.
     static constexpr UNUM32 RX_STATUS_IS_RESULT = 0x80000000;
 
-    /// Queues a copy of the message, and an entry for each indication in its RxStatus, which loses those bits.
+    /// Queues a copy of the message, and an entry for each indication in its RxStatus, which loses those bits. A
+    /// message with indications but without data is only those: there is nothing to copy.
     J2534_LONG AddPassThruMsg(CJ2534PassThruMsg* pMsg);
 
     /// Takes the oldest entry. Each lost message reads as one ERR_BUFFER_OVERFLOW; with `keepError`, such an entry is

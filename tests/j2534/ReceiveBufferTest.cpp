@@ -67,6 +67,10 @@ TEST_F(ReceiveBuffer, AResultBecomesItsMessageAndIndications)
         {"TX_DONE with echo", ISO15765, {frame, {0, 0, 1, 0x89}}, {{0x189, idAndAddress}, {0x181, frame}}},
         {"TX_DONE of short data", ISO15765, {{1, 2}, {0, 0, 0, 8}}, {{9, {1, 2}}}},
         {"TX_DONE from the header", ISO15765, {{}, {0, 0, 0, 8}, id}, {{9, id}}},
+        // Without data there is nothing to echo, whatever the flags say.
+        {"TX_DONE marked as echo", ISO15765, {{}, {0, 0, 0, 9}, id}, {{9, id}}},
+        {"TX_DONE marked as echo, extended", ISO15765, {{}, {0, 0, 1, 0x89}, idAndAddress}, {{0x189, idAndAddress}}},
+        {"first frame marked as echo", ISO15765, {{}, {0, 0, 0, 3}, id}, {{2, id}}},
         {"first frame", ISO15765, {{}, {0, 0, 0, 0x92}, idAndAddress}, {{0x82, idAndAddress}}},
         {"overlong header", ISO15765, {{}, {0, 0, 0, 2}, Bytes(40, 3)}, {{2, Bytes(12, 3)}}},
         {"break", J1850VPW, {frame, {0, 0, 0, 4}}, {{0, frame}, {4, {}}}},

@@ -3,6 +3,7 @@
 #include "tests/system/pass-thru/PassThruSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace testing;
 using standin::CEcu;
@@ -67,6 +68,34 @@ TEST_P(Iso15765, ReadsTheVinAndSendsLongMessagesOnlyWithFlowControl)
 
     ASSERT_EQ(Write(longMessage), STATUS_NOERROR) << LastError();
     EXPECT_EQ(Sent().back(), longMessage);
+}
+
+/// Before its answer, a write gives its transmit indication and, with LOOPBACK, one echo of the whole message: nothing
+/// that was never sent.
+TEST_P(Iso15765, AWriteGivesItsIndicationAndWithLoopbackOneWholeEcho)
+{
+    const Bytes request = Concat(RequestId, {0x3E, 0x00});
+    const Bytes answer = Concat(ResponseId, {0x7E, 0x00});
+    ASSERT_EQ(StartFlowControl(), STATUS_NOERROR) << LastError();
+    for (const UNUM32 loopback : {0, 1})
+    {
+        SCOPED_TRACE(loopback);
+        ASSERT_EQ(SetConfig({{LOOPBACK, loopback}}), STATUS_NOERROR) << LastError();
+        ASSERT_EQ(Write(request), STATUS_NOERROR) << LastError();
+
+        std::vector<std::pair<UNUM32, Bytes>> received;
+        while (received.empty() || received.back().second != answer)
+        {
+            ASSERT_EQ(Read(1), STATUS_NOERROR) << LastError();
+            received.emplace_back(m_vecRead.at(0).RxStatus, DataOf(m_vecRead.at(0)));
+        }
+        std::vector<std::pair<UNUM32, Bytes>> expected = {{TX_MSG_TYPE | TX_DONE, RequestId}};
+        if (loopback != 0)
+            expected.emplace_back(TX_MSG_TYPE, request);
+        expected.emplace_back(0, answer);
+        EXPECT_EQ(received, expected);
+        EXPECT_EQ(Read(1, 0), ERR_BUFFER_EMPTY);
+    }
 }
 
 TEST_P(Iso15765, PeriodicSingleFramesRunOnASecondLinkOnTheSamePins)
