@@ -205,10 +205,10 @@ J2534_LONG CJ2534Channel::ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, 
         else if (const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
                  left > 0)
         {
-            if (m_pReceiveBuffer->BeginWait(requested - count))
+            const CJ2534ReceiveBuffer::CWait wait(*m_pReceiveBuffer, requested - count);
+            if (wait.IsWaiting())
             {
                 m_pReadCon->TimedWait(static_cast<unsigned int>(left));
-                m_pReceiveBuffer->EndWait();
                 expired = Clock::now() > deadline;
             }
         }

@@ -305,6 +305,14 @@ J2534_LONG CJ2534Device::GetChannelFromChannelID(UNUM32 channelId, SharedChannel
     return STATUS_NOERROR;
 }
 
+UNUM32 CJ2534Device::CountWaitingReaders(UNUM32 channelId)
+{
+    SharedChannel pChannel;
+    if (GetChannelFromChannelID(channelId, &pChannel) != STATUS_NOERROR)
+        return 0;
+    return pChannel->GetJ2534ReceiveBuffer()->CountWaitingReaders();
+}
+
 bool CJ2534Device::IsProtocolInUse(UNUM32 protocolId)
 {
     const CLock lock(m_mutexDevice);

@@ -48,6 +48,9 @@ public:
     static J2534_LONG CheckVersionPointers(CJ2534Operation& op, UNUM32 location, const char* pFirmwareVersion,
                                            const char* pDllVersion, const char* pApiVersion);
 
+    /// For tests: how many readers of the channel are waiting for messages; 0 for a ChannelID that there is not.
+    UNUM32 CountWaitingReaders(UNUM32 channelId);
+
     /// Also tells every channel. Runs on the D-PDU library's callback thread.
     void SetDeviceConnected(bool connected);
     bool IsDeviceConnected() const { return m_bDeviceConnected; }

@@ -1,5 +1,6 @@
 #include "j2534/ReceiveBuffer.h"
 
+#include "common/core/ExportGuard.h"
 #include "j2534/Operation.h"
 
 #include <algorithm>
@@ -187,6 +188,12 @@ void CJ2534ReceiveBuffer::EndWait()
 {
     const CLock lock(m_mutex);
     --m_ulWaitingReaders;
+}
+
+CJ2534ReceiveBuffer::CWait::~CWait()
+{
+    if (m_pBuffer != nullptr)
+        GuardDestructor("CJ2534ReceiveBuffer::CWait::~CWait", [this] { m_pBuffer->EndWait(); });
 }
 
 bool CJ2534ReceiveBuffer::IsReaderDue()

@@ -32,15 +32,32 @@ public:
     J2534_LONG Suspend();
     J2534_LONG Resume();
 
-    /// For a reader that found the buffer empty and still lacks `missing` messages: false when something has come
-    /// meanwhile, so that it reads instead of waiting. Each true needs its EndWait.
-    bool BeginWait(UNUM32 missing);
-    void EndWait();
+    /// The wait of a reader that found the buffer empty and still lacks `missing` messages, counted from its start to
+    /// the end of its scope, however that comes.
+    class CWait
+    {
+    public:
+        CWait(CJ2534ReceiveBuffer& buffer, UNUM32 missing) : m_pBuffer(buffer.BeginWait(missing) ? &buffer : nullptr) {}
+        ~CWait();
+
+        CWait(const CWait&) = delete;
+        CWait& operator=(const CWait&) = delete;
+
+        /// False when something has come meanwhile: the reader then reads instead of waiting.
+        bool IsWaiting() const { return m_pBuffer != nullptr; }
+
+    private:
+        CJ2534ReceiveBuffer* m_pBuffer; ///< null when the reader does not wait
+    };
+
     /// Asked after arrivals, and by a reader that ends its read: whether the entries are worth waking the reader for,
     /// as many as it lacks or one that ends its read early. With more than one reader waiting, any entry is; with none,
     /// nothing is, since a reader looks at the buffer before it begins to wait. A lone reader is due once for each
     /// wait, and again after `Clear`, which the caller makes after it has cleared the read condition.
     bool IsReaderDue();
+
+    /// The readers that are waiting now. Without the lock, so the figure may be out of date as soon as it is read.
+    UNUM32 CountWaitingReaders() const { return m_ulWaitingReaders; }
 
 private:
     struct Entry
@@ -53,12 +70,15 @@ private:
     void AppendWithIndications(CJ2534PassThruMsg& msg);
     void AppendOverflow();
     bool TakeFront(CJ2534PassThruMsg& msg, bool keepError);
+    /// False, and nothing counted, when the buffer holds something.
+    bool BeginWait(UNUM32 missing);
+    void EndWait();
 
     boost::mutex m_mutex;
     std::deque<Entry> m_lstMessages;
     UNUM32 m_ulCount = 0; ///< entries without the error flag
     bool m_bSuspended = false;
-    std::atomic<UNUM32> m_ulWaitingReaders{0}; ///< changed under the lock, and read without it while none waits
+    std::atomic<UNUM32> m_ulWaitingReaders{0}; ///< changed under the lock; read without it for a first look
     UNUM32 m_ulMissing = 0;                    ///< by the waiting reader that lacks the fewest
     bool m_bEndsRead = false; ///< an entry has come since that reader began to wait that ends its read early
     bool m_bWoken = false;    ///< a lone waiting reader has been found due

@@ -190,6 +190,14 @@ J2534_LONG CJ2534Server::GetDeviceFromHMod(UNUM32 hMod, SharedDevice* ppDevice)
     return STATUS_NOERROR;
 }
 
+UNUM32 CJ2534Server::CountWaitingReaders(UNUM32 channelId)
+{
+    SharedDevice pDevice;
+    if (GetDeviceFromChannelID(channelId, &pDevice) != STATUS_NOERROR)
+        return 0;
+    return pDevice->CountWaitingReaders(channelId);
+}
+
 void CJ2534Server::DisconnectCallbackFunction(T_PDU_EVT_DATA eventType, UNUM32 hMod, UNUM32 hCLL, void*, void*)
 {
     if (eventType != PDU_EVT_DATA_AVAILABLE || hCLL != PDU_HANDLE_UNDEF)

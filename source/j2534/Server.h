@@ -41,6 +41,9 @@ public:
     /// `id` is a DeviceID for the readings of the device, and a ChannelID for everything else.
     J2534_LONG PassThruIoctl(UNUM32 id, UNUM32 ioctlId, void* pInput, void* pOutput);
 
+    /// For tests: how many readers of the channel are waiting for messages; 0 for a ChannelID that there is not.
+    UNUM32 CountWaitingReaders(UNUM32 channelId);
+
     /// The D-PDU callback of a module: it marks the device lost when the module reports that.
     static void DisconnectCallbackFunction(T_PDU_EVT_DATA eventType, UNUM32 hMod, UNUM32 hCLL, void* pCllTag,
                                            void* pAPITag);

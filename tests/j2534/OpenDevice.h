@@ -2,6 +2,7 @@
 
 #include "j2534/Server.h"
 #include "tests/j2534/FakePdu.h"
+#include "tests/support/Waiting.h"
 
 #include <gmock/gmock.h>
 
@@ -82,6 +83,12 @@ protected:
         const J2534_LONG status = PassThruReadMsgs(m_ulChannel, m_vecRead.data(), &count, timeout);
         m_vecRead.resize(count);
         return status;
+    }
+
+    /// Waits until exactly so many readers of the channel wait for messages; false when the deadline passes first.
+    bool AwaitWaitingReaders(UNUM32 count)
+    {
+        return WaitUntil([&] { return m_Server.CountWaitingReaders(m_ulChannel) == count; });
     }
 
     /// The link of the first channel, and the newest one.

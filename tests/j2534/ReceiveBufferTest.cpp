@@ -2,6 +2,8 @@
 
 #include "tests/j2534/OpenDevice.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -154,41 +156,46 @@ TEST_F(ReceiveBuffer, ClearingAndSuspendingReleaseTheItems)
 /// A waiting reader is woken once it can have what it asked for; one that is not waiting looks for itself.
 TEST_F(ReceiveBuffer, AReaderIsDueOnceItsMessagesHaveCome)
 {
+    using CWait = CJ2534ReceiveBuffer::CWait;
     const Bytes frame{0, 0, 7, 0xE0, 0x55};
     EXPECT_EQ(Arrive(CAN, {frame}), STATUS_NOERROR);
     EXPECT_FALSE(m_Buffer.IsReaderDue()) << "no reader waits";
-    EXPECT_FALSE(m_Buffer.BeginWait(2)) << "a message is there to be read";
+    EXPECT_FALSE(CWait(m_Buffer, 2).IsWaiting()) << "a message is there to be read";
     ReadAll();
 
-    ASSERT_TRUE(m_Buffer.BeginWait(2));
+    std::optional<CWait> first(std::in_place, m_Buffer, 2);
+    ASSERT_TRUE(first->IsWaiting());
     Arrive(CAN, {frame});
     EXPECT_FALSE(m_Buffer.IsReaderDue()) << "one of two";
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue()) << "both";
 
-    ASSERT_FALSE(m_Buffer.BeginWait(1)) << "a second reader finds the messages";
+    ASSERT_FALSE(CWait(m_Buffer, 1).IsWaiting()) << "a second reader finds the messages";
     ReadAll();
-    ASSERT_TRUE(m_Buffer.BeginWait(5));
+    std::optional<CWait> second(std::in_place, m_Buffer, 5);
+    ASSERT_TRUE(second->IsWaiting());
     EXPECT_FALSE(m_Buffer.IsReaderDue()) << "two readers wait for nothing yet";
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue()) << "two readers wait";
-    m_Buffer.EndWait();
-    m_Buffer.EndWait();
+    first.reset();
+    second.reset();
     EXPECT_FALSE(m_Buffer.IsReaderDue()) << "none waits again";
     ReadAll();
 
     // A reader that gives up leaves the other's mark.
-    ASSERT_TRUE(m_Buffer.BeginWait(1));
-    ASSERT_TRUE(m_Buffer.BeginWait(100));
-    m_Buffer.EndWait();
+    first.emplace(m_Buffer, 1);
+    second.emplace(m_Buffer, 100);
+    ASSERT_TRUE(first->IsWaiting() && second->IsWaiting());
+    second.reset();
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue()) << "the remaining reader lacked one";
-    m_Buffer.EndWait();
+    first.reset();
     ReadAll();
 
     // A lone reader is woken once for each wait, and once more after the buffer has been cleared, which may have taken
     // the signal.
-    ASSERT_TRUE(m_Buffer.BeginWait(1));
+    first.emplace(m_Buffer, 1);
+    ASSERT_TRUE(first->IsWaiting());
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue());
     Arrive(CAN, {frame});
@@ -196,10 +203,10 @@ TEST_F(ReceiveBuffer, AReaderIsDueOnceItsMessagesHaveCome)
     m_Buffer.Clear();
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue()) << "after the clear";
-    m_Buffer.EndWait();
+    first.reset();
     ReadAll();
-    ASSERT_TRUE(m_Buffer.BeginWait(1));
+    first.emplace(m_Buffer, 1);
+    ASSERT_TRUE(first->IsWaiting());
     Arrive(CAN, {frame});
     EXPECT_TRUE(m_Buffer.IsReaderDue()) << "in a new wait";
-    m_Buffer.EndWait();
 }

@@ -2,6 +2,8 @@
 #include "tests/j2534/PlainChannel.h"
 #include "tests/support/Waiting.h"
 
+#include <boost/thread/thread.hpp>
+
 #include <chrono>
 #include <future>
 #include <thread>
@@ -82,6 +84,22 @@ TEST_F(Receive, EachWaitingReaderIsWokenForItsMessage)
     EXPECT_TRUE(first.get());
     EXPECT_TRUE(second.get());
     EXPECT_LT(stopwatch.Elapsed().count(), 4000);
+}
+
+/// A host can end a blocked read with an exception, by interrupting the reader's thread. Still counted as waiting, the
+/// reader would have later arrivals taken for what it waits for.
+TEST_F(Receive, AReaderWhoseWaitEndsInAnExceptionNoLongerCountsAsWaiting)
+{
+    Connect(CAN);
+    boost::thread reader([channel = m_ulChannel] {
+        PASSTHRU_MSG msg{};
+        J2534_ULONG count = 1;
+        PassThruReadMsgs(channel, &msg, &count, Patience);
+    });
+    EXPECT_TRUE(AwaitWaitingReaders(1));
+    reader.interrupt();
+    reader.join();
+    EXPECT_EQ(m_Server.CountWaitingReaders(m_ulChannel), 0u);
 }
 
 TEST_F(Receive, OnlyWholeAndSaneRecordsOfAPackedResultAreDelivered)
