@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <thread>
 #include <vector>
 
 using testing::AnyOf;
@@ -156,6 +155,7 @@ TEST_F(DeviceLoss, EndsBlockedCallsAndRefusesAllOthersUntilReopened)
     auto secondReader = std::async(std::launch::async, read);
     auto writer = std::async(std::launch::async, [&] { return Write({Message(CAN, Frame)}, 10 * Patience); });
     ASSERT_TRUE(WaitUntil([&] { return !LastLink().sends.empty(); }));
+    EXPECT_TRUE(AwaitWaitingReaders(2));
 
     m_Pdu.LoseDevice();
     EXPECT_EQ(firstReader.get(), ERR_DEVICE_NOT_CONNECTED);
@@ -186,7 +186,7 @@ TEST_F(DeviceLoss, EndsTheReadOfTheReaderThatDidNotGetTheLastFrame)
     auto firstReader = std::async(std::launch::async, read);
     auto secondReader = std::async(std::launch::async, read);
     // Only readers that are blocked by then can share one wake-up.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(AwaitWaitingReaders(2));
     m_Pdu.PushResult(FirstLink(), {Frame});
     m_Pdu.LoseDevice();
 

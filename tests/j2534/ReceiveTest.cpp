@@ -4,9 +4,7 @@
 
 #include <boost/thread/thread.hpp>
 
-#include <chrono>
 #include <future>
-#include <thread>
 #include <tuple>
 
 namespace
@@ -50,7 +48,7 @@ TEST_F(Receive, AWaitingReadEndsWhenItIsCompleteAndKeepsWhatCameBeforeItsDeadlin
         const CStopwatch stopwatch;
         auto reader = std::async(std::launch::async, [&, timeout = timeout] { return Read(5, timeout); });
         // Only frames that come while the reader waits show how it is woken; earlier ones give the same outcome.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(AwaitWaitingReaders(1));
         for (std::size_t i = 0; i < pushed; ++i)
             m_Pdu.PushResult(FirstLink(), {Frame});
         AwaitEvents();
@@ -75,7 +73,7 @@ TEST_F(Receive, EachWaitingReaderIsWokenForItsMessage)
     const CStopwatch stopwatch;
     auto first = std::async(std::launch::async, readOne);
     auto second = std::async(std::launch::async, readOne);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(AwaitWaitingReaders(2));
     // clang-format off
     m_Pdu.PushResult(FirstLink(), {{2, 0, 0, 0,
                                     0, 0, 0, 0,  4, 0, 0, 7, 0xE8, 9, 9, 9, 9, 9, 9, 9, 9,
