@@ -29,6 +29,8 @@ CFileDescriptor SendToDevice(const char* node, const Command& command)
 }
 } // namespace
 
+std::atomic<UNUM32> CUtilities::m_uiModuleType{0};
+
 bool CUtilities::GetBrand(UNUM32 moduleType, std::string& brand)
 {
     const MODULE_TYPE_DEF* info = FindModuleType(moduleType);

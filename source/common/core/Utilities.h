@@ -4,6 +4,7 @@
 
 #include <boost/thread/xtime.hpp>
 
+#include <atomic>
 #include <string>
 
 /// What depends on the product: its hardware edition, its version and date encodings and its thread scheduling.
@@ -54,4 +55,8 @@ public:
     static bool GetVersionInfo(std::string&, std::string&, std::string&, std::string&, UNUM32&, UNUM32&);
     static bool GetVersionInfo(UNUM32, std::string&, std::string&, std::string&, UNUM32&, UNUM32&);
     static bool GetVersionInfoCommon(std::string&, std::string&, std::string&, std::string&, UNUM32&, UNUM32&);
+
+private:
+    /// What `GetModuleType` has learnt; 0 until then. Defined in Utilities.cpp.
+    static std::atomic<UNUM32> m_uiModuleType;
 };

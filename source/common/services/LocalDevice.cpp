@@ -2,14 +2,12 @@
 
 #include "common/core/ExportGuard.h"
 #include "common/core/Log.h"
-#include "common/core/ProcessObject.h"
 #include "common/core/ServiceUtilities.h"
 #include "common/core/Utilities.h"
 #include "common/core/VCITime.h"
 #include "common/records/ArgList.h"
 #include "common/services/VCIServiceClient.h"
 
-#include <atomic>
 #include <cstdlib>
 
 namespace
@@ -61,15 +59,14 @@ UNUM32 StartUpLibrary(const char* logIdentity)
 
 bool CUtilities::GetModuleType(UNUM32& moduleType)
 {
-    static CProcessObject<std::atomic<UNUM32>> learnt; // 0 until the device names a type
-    UNUM32 type = *learnt;
+    UNUM32 type = m_uiModuleType;
     if (type == 0)
     {
         CArgList properties;
         if (ReadLocalDeviceProperties(properties) != 0 || !FindNumber(properties, "ModuleType", type))
             return false;
         if (type != 0)
-            *learnt = type;
+            m_uiModuleType = type;
     }
     moduleType = type;
     return true;

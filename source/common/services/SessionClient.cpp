@@ -3,14 +3,12 @@
 
 #include "common/core/ExportGuard.h"
 #include "common/core/Log.h"
-#include "common/core/ProcessObject.h"
 #include "common/records/A2DRecords.h"
 #include "common/records/SessionRecords.h"
 #include "qorn/RuntimeTypes.h"
 
 #include <boost/format.hpp>
 
-#include <atomic>
 #include <ctime>
 
 namespace
@@ -29,12 +27,13 @@ constexpr unsigned int UpstreamCloseTimeoutMs = 2000;
 constexpr UNUM32 FormatWithSessionPort = 2;
 constexpr UNUM32 FormatWithTexts = 4;
 
+std::atomic<bool> s_bFirstSessionStart{true};
+
 unsigned int TakeStartTimeout(unsigned int ifType)
 {
     if (ifType == VCI_IF_WIRELESS)
         return WirelessStartTimeoutMs;
-    static CProcessObject<std::atomic<bool>> wiredStartTaken; // built as false
-    return wiredStartTaken->exchange(true) ? StartTimeoutMs : FirstStartTimeoutMs;
+    return s_bFirstSessionStart.exchange(false) ? FirstStartTimeoutMs : StartTimeoutMs;
 }
 
 std::string FormatConnectTime()

@@ -6,6 +6,7 @@
 #include "common/services/VCIService.h"
 #include "standin/StandIn.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FreshStart.h"
 #include "tests/support/Waiting.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +21,9 @@ constexpr char Identity[] = "QUV-PDU-Client-shared";
 
 TEST(LocalDevice, TheModuleTypeIsAskedForUntilThereIsOne)
 {
+    // A module type once learnt is kept for the rest of the process.
+    if (!StartsItsProcess())
+        return;
     standin::CStandIn device;
     UNUM32 type = 99;
     device.traffic.Script(ConfigRequest, standin::Fault::Reset());

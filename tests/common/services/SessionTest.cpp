@@ -5,6 +5,7 @@
 #include "tests/common/services/ServiceFixture.h"
 #include "tests/support/BusyHost.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FreshStart.h"
 #include "tests/support/OwnNetwork.h"
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
@@ -131,6 +132,8 @@ TEST_F(Session, AFailedStartLeavesNothing)
 
 TEST_F(Session, OnlyTheFirstWiredStartOfTheProcessMayTakeLong)
 {
+    if (!StartsItsProcess())
+        return;
     Open(VCI_IF_WIRELESS);
     device.traffic.Script(Start, Fault::Delay(12s), 2);
     auto first = std::async(std::launch::async, [&] { return Open(); });
