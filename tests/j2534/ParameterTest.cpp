@@ -1,4 +1,5 @@
 #include "j2534/Parameter.h"
+#include "j2534/protocols/VelboChannel.h"
 
 #include "tests/j2534/OpenDevice.h"
 #include "tests/j2534/PlainChannel.h"
@@ -168,4 +169,24 @@ TEST_F(ParameterList, AValueThatTheLinkRefusedIsReportedAndSentAgain)
 
     EXPECT_EQ(SetPlainConfig({{LOOPBACK, 1}}), STATUS_NOERROR);
     EXPECT_EQ(LastLink().comParams.at("CP_Loopback"), 1u);
+}
+
+TEST_F(ParameterList, DiagHTakesOnlyItsFourParametersAndThePins)
+{
+    // No ProtocolID folds to this variant's type, so it runs here under the ProtocolID of the protocol it varies.
+    m_pChannel = MakeChannel<CJ2534Channel_VELBO_DIAG_H>();
+    m_pChannel->Initialize(m_ulDevice, ISO9141, 0, 10400);
+    ASSERT_EQ(m_pChannel->PassThruConnect(ISO9141, 0, 10400), STATUS_NOERROR);
+
+    // The server would record the status that the channel returns.
+    EXPECT_EQ(CJ2534::SetLastError(SetPlainConfig({{P1_MAX, 30}, {DATA_RATE, 9600}, {P3_MIN, 60}})), ERR_NOT_SUPPORTED);
+    EXPECT_EQ(LastError(), "(17050003:00000000) Requested function is not supported.");
+    UNUM32 value = 0;
+    m_pChannel->GetJ2534ParameterValue(P3_MIN, &value);
+    EXPECT_EQ(value, 110u);
+
+    EXPECT_EQ(SetPlainConfig({{P4_MIN, 20}, {LOOPBACK, 1}}), STATUS_NOERROR);
+    EXPECT_EQ(LastLink().comParams.at("CP_Loopback"), 1u);
+    EXPECT_EQ(LastLink().comParams.at("CP_P1Max"), 15000u);
+    EXPECT_EQ(LastLink().comParams.at("CP_P4Min"), 10000u);
 }

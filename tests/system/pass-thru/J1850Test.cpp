@@ -136,6 +136,9 @@ TEST_F(J1850Pwm, NewPinsReplaceTheLinkAndARefusedListKeepsIt)
     EXPECT_THAT(m_device.vehicle.Links(), SizeIs(1));
     EXPECT_EQ(Committed("CP_TerminationType"), 0U);
     EXPECT_EQ(Committed("CP_TesterSourceAddress"), 0xF1U);
+
+    ASSERT_EQ(SetConfig({{DATA_RATE, 83333}, {J1962_PINS, 0x020A}}), STATUS_NOERROR);
+    EXPECT_EQ(Committed("CP_Baudrate"), 83333U);
 }
 
 using J1850Vpw = PassThruSystem;
