@@ -132,6 +132,7 @@ protected:
     static constexpr UNUM32 FlagBytes = 4;
 
     static constexpr const char* NoPinsToUse = "Error getting J1962 Pins value to use.";
+    static constexpr const char* ValueRefused = "Error setting J2534 Parameter value.";
 
     /// A numeric ComParam to be set, and how its failure is reported.
     struct ComParamSetting
@@ -229,14 +230,26 @@ protected:
     J2534_LONG CheckSize(const char* function, UNUM32 location, UNUM32 dataSize, UNUM32 min, UNUM32 max,
                          bool exempt = false);
 
-    // The frame of SET_CONFIG.
+    // SET_CONFIG.
 
-    /// Reports at `location` and the step after it.
-    static J2534_LONG CheckConfigList(CJ2534Operation& op, UNUM32 location, const SCONFIG_LIST* pList);
-    /// Runs once all entries are taken: connects on `pins` if there are any, and calls `commit` if there is a link.
-    /// When that fails, a link made here is given up.
-    J2534_LONG ApplyConfig(CJ2534Operation& op, UNUM32 location, std::optional<UNUM32> pins,
-                           const std::function<J2534_LONG()>& commit);
+    /// Where a SET_CONFIG reports: the checks of the list at `list` and the step after it, the connection on new pins
+    /// at `connect`.
+    struct ConfigLocations
+    {
+        UNUM32 list;
+        UNUM32 connect;
+    };
+
+    /// The SET_CONFIG of every protocol. Checks the list, keeps J1962_PINS for the end and gives each other entry in
+    /// turn to TakeConfig; the first failure ends the call, and the entries before it stay taken. Then connects on new
+    /// pins, if there are any, and calls `commit` if there is a link, telling it whether the link is new. When that
+    /// fails, a link made here is given up. With `overrides`, the application's override rows may first replace each
+    /// value, in the caller's list.
+    J2534_LONG SetConfig(CJ2534Operation& op, const SCONFIG_LIST* pList, ConfigLocations locations,
+                         const std::function<J2534_LONG(bool newLink)>& commit, bool overrides = false);
+    /// Takes one entry of SET_CONFIG other than J1962_PINS: the parameter list stores it, and DATA_RATE is also the
+    /// baud rate. A protocol that keeps parameters of its own, or refuses some, overrides it.
+    virtual J2534_LONG TakeConfig(CJ2534Operation& op, const SCONFIG& config);
     /// Downloads and commits the parameter list. Reports at `location` and the step after it.
     J2534_LONG CommitParameters(CJ2534Operation& op, UNUM32 location, bool wait = false);
 
@@ -303,6 +316,9 @@ private:
 
     PDU_PARAM_ITEM* FindComParam(UNUM32 id);
     void ReleaseComParams();
+    static J2534_LONG CheckConfigList(CJ2534Operation& op, UNUM32 location, const SCONFIG_LIST* pList);
+    J2534_LONG ApplyConfig(CJ2534Operation& op, UNUM32 location, std::optional<UNUM32> pins,
+                           const std::function<J2534_LONG()>& commit);
     J2534_LONG ClearAfterFormatChange(CJ2534Operation& op);
     bool IsMixedFormat() const;
 

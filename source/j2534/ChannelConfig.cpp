@@ -4,6 +4,19 @@
 #include "j2534/Override.h"
 #include "j2534/Protocols.h"
 
+#include <algorithm>
+
+namespace
+{
+
+bool Sets(const SCONFIG_LIST& list, UNUM32 parameterId)
+{
+    return std::any_of(list.ConfigPtr, list.ConfigPtr + list.NumOfParams,
+                       [parameterId](const SCONFIG& config) { return config.Parameter == parameterId; });
+}
+
+} // namespace
+
 J2534_LONG CJ2534Channel::GetJ2534ParameterValue(UNUM32 parameterId, UNUM32* pValue) const
 {
     if (!m_pParameterList)
@@ -46,30 +59,41 @@ J2534_LONG CJ2534Channel::PassThruIoctl_SET_CONFIG(void* pInput)
 {
     CJ2534Operation op("CJ2534Channel::PassThruIoctl_SET_CONFIG()", 0x020E0009);
     const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
-    if (const J2534_LONG status = CheckConfigList(op, 0x020E0001, pList))
+    const auto commit = [&](bool) { return CommitParameters(op, 0x020E0006); };
+    if (const J2534_LONG status = SetConfig(op, pList, {0x020E0001, 0x020E0004}, commit, true))
+        return status;
+    if (m_bConnected && IsIso15765Type(m_ulProtocolType) && Sets(*pList, CAN_MIXED_FORMAT))
+        return ClearAfterFormatChange(op);
+    return STATUS_NOERROR;
+}
+
+J2534_LONG CJ2534Channel::SetConfig(CJ2534Operation& op, const SCONFIG_LIST* pList, ConfigLocations locations,
+                                    const std::function<J2534_LONG(bool)>& commit, bool overrides)
+{
+    if (const J2534_LONG status = CheckConfigList(op, locations.list, pList))
         return status;
 
     // The pins change only when every entry has been taken: pins without a link would look like a lost device.
     std::optional<UNUM32> pins;
-    bool formatChanged = false;
     for (UNUM32 i = 0; i < pList->NumOfParams; ++i)
     {
         SCONFIG& config = pList->ConfigPtr[i];
-        Override::ReplaceValue(m_ulProtocolType, config);
-        formatChanged |= config.Parameter == CAN_MIXED_FORMAT && IsIso15765Type(m_ulProtocolType);
-
+        if (overrides)
+            Override::ReplaceValue(m_ulProtocolType, config);
         if (config.Parameter == J1962_PINS)
             pins = config.Value;
-        else if (const J2534_LONG status = m_pParameterList->SetJ2534ParameterValue(config.Parameter, config.Value))
-            return op.Pass(status, 0x020E0003, "Error setting J2534 Parameter value.");
-        else if (config.Parameter == DATA_RATE)
-            m_ulBaudRate = config.Value;
+        else if (const J2534_LONG status = TakeConfig(op, config))
+            return status;
     }
+    return ApplyConfig(op, locations.connect, pins, [&] { return commit(pins.has_value()); });
+}
 
-    if (const J2534_LONG status = ApplyConfig(op, 0x020E0004, pins, [&] { return CommitParameters(op, 0x020E0006); }))
-        return status;
-    if (formatChanged && m_bConnected)
-        return ClearAfterFormatChange(op);
+J2534_LONG CJ2534Channel::TakeConfig(CJ2534Operation& op, const SCONFIG& config)
+{
+    if (const J2534_LONG status = m_pParameterList->SetJ2534ParameterValue(config.Parameter, config.Value))
+        return op.Pass(status, 0x020E0003, ValueRefused);
+    if (config.Parameter == DATA_RATE)
+        m_ulBaudRate = config.Value;
     return STATUS_NOERROR;
 }
 

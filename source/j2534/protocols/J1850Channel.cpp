@@ -1,7 +1,6 @@
 #include "j2534/protocols/J1850Channel.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace
 {
@@ -99,24 +98,17 @@ J2534_LONG CJ2534Channel_J1850PWM::PassThruStartPeriodicMsg(PASSTHRU_MSG* pMsg, 
 J2534_LONG CJ2534Channel_J1850PWM::PassThruIoctl_SET_CONFIG(void* pInput)
 {
     CJ2534Operation op("CJ2534Channel_J1850PWM::PassThruIoctl_SET_CONFIG()", 0x020E0009);
-    const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
-    if (const J2534_LONG status = CheckConfigList(op, 0x020E0001, pList))
-        return status;
+    return SetConfig(op, static_cast<const SCONFIG_LIST*>(pInput), {0x020E0001, 0x020E0004},
+                     [&](bool) { return CommitConfig(op); });
+}
 
-    std::optional<UNUM32> pins;
-    for (UNUM32 i = 0; i < pList->NumOfParams; ++i)
-    {
-        const SCONFIG& config = pList->ConfigPtr[i];
-        if (config.Parameter == J1962_PINS)
-            pins = config.Value;
-        else if (const J2534_LONG status = m_pParameterList->SetJ2534ParameterValue(config.Parameter, config.Value))
-            return op.Pass(status, 0x020E0003, "Error setting J2534 Parameter value.");
-        else if (config.Parameter == NODE_ADDRESS)
-            m_bNodeAddressChanged = true;
-        else if (config.Parameter == DATA_RATE)
-            m_ulBaudRate = config.Value;
-    }
-    return ApplyConfig(op, 0x020E0004, pins, [&] { return CommitConfig(op); });
+J2534_LONG CJ2534Channel_J1850PWM::TakeConfig(CJ2534Operation& op, const SCONFIG& config)
+{
+    if (const J2534_LONG status = CJ2534Channel::TakeConfig(op, config))
+        return status;
+    if (config.Parameter == NODE_ADDRESS)
+        m_bNodeAddressChanged = true;
+    return STATUS_NOERROR;
 }
 
 J2534_LONG CJ2534Channel_J1850PWM::CommitConfig(CJ2534Operation& op)

@@ -18,6 +18,8 @@ protected:
     J2534_LONG ValidateMessageRead(UNUM32 dataSize, const UNUM8* pData, UNUM32 rxStatus) override;
     J2534_LONG ValidateMessageWrite(UNUM32 dataSize, const UNUM8* pData, UNUM32 rxStatus) override;
     J2534_LONG PassThruIoctl_SET_CONFIG(void* pInput) override;
+    /// NODE_ADDRESS: the filters follow the new address with the commit.
+    J2534_LONG TakeConfig(CJ2534Operation& op, const SCONFIG& config) override;
     J2534_LONG PassThruIoctl_CLEAR_FUNCT_MSG_LOOKUP_TABLE() override;
     J2534_LONG PassThruIoctl_ADD_TO_FUNCT_MSG_LOOKUP_TABLE(void* pInput) override;
     J2534_LONG PassThruIoctl_DELETE_FROM_FUNCT_MSG_LOOKUP_TABLE(void* pInput) override;

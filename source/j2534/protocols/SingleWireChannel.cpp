@@ -3,7 +3,6 @@
 #include "j2534/CopFlags.h"
 
 #include <chrono>
-#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -174,20 +173,8 @@ J2534_LONG CSingleWireChannel<Base>::PassThruIoctl_SET_CONFIG(void* pInput)
 {
     static constexpr CName<Base> Name("PassThruIoctl_SET_CONFIG");
     CJ2534Operation op(Name, At<Base>(0x05000C));
-    const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
-    if (const J2534_LONG status = Base::CheckConfigList(op, At<Base>(0x050001), pList))
-        return status;
-
-    std::optional<UNUM32> pins;
-    for (UNUM32 i = 0; i < pList->NumOfParams; ++i)
-    {
-        const SCONFIG& config = pList->ConfigPtr[i];
-        if (config.Parameter == J1962_PINS)
-            pins = config.Value;
-        else if (const J2534_LONG status = TakeConfig(op, config))
-            return status;
-    }
-    return this->ApplyConfig(op, At<Base>(0x050007), pins, [&] { return CommitConfig(op, pins.has_value()); });
+    return this->SetConfig(op, static_cast<const SCONFIG_LIST*>(pInput), {At<Base>(0x050001), At<Base>(0x050007)},
+                           [&](bool newLink) { return CommitConfig(op, newLink); });
 }
 
 template <class Base>

@@ -31,6 +31,8 @@ protected:
     J2534_LONG PerformPostProcessing(CJ2534PassThruMsg* pMsg) override;
     J2534_LONG PassThruIoctl_GET_CONFIG(void* pInput) override;
     J2534_LONG PassThruIoctl_SET_CONFIG(void* pInput) override;
+    /// DATA_RATE, refused while the speed changes, and the three parameters of the speed change.
+    J2534_LONG TakeConfig(CJ2534Operation& op, const SCONFIG& config) override;
     J2534_LONG PassThruIoctl_SW_CAN_HS() override;
     J2534_LONG PassThruIoctl_SW_CAN_NS() override;
 
@@ -46,7 +48,6 @@ private:
         ToNormalSpeed
     };
 
-    J2534_LONG TakeConfig(CJ2534Operation& op, const SCONFIG& config);
     J2534_LONG CommitConfig(CJ2534Operation& op, bool newLink);
 
     // m_mutexSpeedChange must be held for these. None of them commits.

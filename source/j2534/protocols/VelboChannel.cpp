@@ -1,7 +1,5 @@
 #include "j2534/protocols/VelboChannel.h"
 
-#include <optional>
-
 namespace
 {
 
@@ -77,21 +75,16 @@ J2534_LONG CJ2534Channel_VELBO_DIAG_H::ValidateMessage(UNUM32 dataSize, const UN
 J2534_LONG CJ2534Channel_VELBO_DIAG_H::PassThruIoctl_SET_CONFIG(void* pInput)
 {
     CJ2534Operation op("CJ2534Channel_VELBO_DIAG_H::PassThruIoctl_SET_CONFIG()", 0x17050009);
-    const auto* pList = static_cast<const SCONFIG_LIST*>(pInput);
-    if (const J2534_LONG status = CheckConfigList(op, 0x17050001, pList))
-        return status;
+    return SetConfig(op, static_cast<const SCONFIG_LIST*>(pInput), {0x17050001, 0x17050005},
+                     [&](bool) { return CommitParameters(op, 0x17050006, true); });
+}
 
-    std::optional<UNUM32> pins;
-    for (UNUM32 i = 0; i < pList->NumOfParams; ++i)
-    {
-        const SCONFIG& config = pList->ConfigPtr[i];
-        if (config.Parameter == J1962_PINS)
-            pins = config.Value;
-        else if (!IsDiagHParameter(config.Parameter))
-            return op.Fail(ERR_NOT_SUPPORTED, 0x17050003,
-                           "The J2534 Parameter is not supported by the Velbo DIAG-H Protocol.");
-        else if (const J2534_LONG status = m_pParameterList->SetJ2534ParameterValue(config.Parameter, config.Value))
-            return op.Pass(status, 0x17050004, "Error setting J2534 Parameter value.");
-    }
-    return ApplyConfig(op, 0x17050005, pins, [&] { return CommitParameters(op, 0x17050006, true); });
+J2534_LONG CJ2534Channel_VELBO_DIAG_H::TakeConfig(CJ2534Operation& op, const SCONFIG& config)
+{
+    if (!IsDiagHParameter(config.Parameter))
+        return op.Fail(ERR_NOT_SUPPORTED, 0x17050003,
+                       "The J2534 Parameter is not supported by the Velbo DIAG-H Protocol.");
+    if (const J2534_LONG status = m_pParameterList->SetJ2534ParameterValue(config.Parameter, config.Value))
+        return op.Pass(status, 0x17050004, ValueRefused);
+    return STATUS_NOERROR;
 }

@@ -22,4 +22,6 @@ protected:
     J2534_LONG GetPduResourceProtocolId(PDU_RSC_DATA* pResource) override;
     J2534_LONG ValidateMessage(UNUM32 dataSize, const UNUM8* pData, UNUM32 rxStatus) override;
     J2534_LONG PassThruIoctl_SET_CONFIG(void* pInput) override;
+    /// Takes LOOPBACK, P1_MAX, P3_MIN and P4_MIN, and refuses every other parameter.
+    J2534_LONG TakeConfig(CJ2534Operation& op, const SCONFIG& config) override;
 };
