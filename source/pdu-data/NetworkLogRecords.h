@@ -43,11 +43,7 @@ public:
     UNUM32 m_uiSessionId;
 };
 
-class CLogSessionTerminate_Recv : public CPlainReply
-{
-public:
-    CLogSessionTerminate_Recv() : CPlainReply(SID_LOG_SESSION_TERMINATE_RECV) {}
-};
+using CLogSessionTerminate_Recv = CBareRecord<CPlainReply, CSerialize::SID_LOG_SESSION_TERMINATE_RECV>;
 
 class CLogMsg_Send : public CPlainRequest
 {

@@ -21,11 +21,7 @@ public:
     VCI_LED_CONTROL m_eControl;
 };
 
-class CSetLED_Recv : public CPlainReply
-{
-public:
-    CSetLED_Recv() : CPlainReply(SID_SET_LED_RECV) {}
-};
+using CSetLED_Recv = CBareRecord<CPlainReply, CSerialize::SID_SET_LED_RECV>;
 
 class CGetLED_Send : public CPlainRequest
 {
@@ -60,11 +56,7 @@ public:
     UNUM32 m_uiOn;
 };
 
-class CSetAudio_Recv : public CPlainReply
-{
-public:
-    CSetAudio_Recv() : CPlainReply(SID_SET_AUDIO_RECV) {}
-};
+using CSetAudio_Recv = CBareRecord<CPlainReply, CSerialize::SID_SET_AUDIO_RECV>;
 
 class CGetAudio_Send : public CPlainRequest
 {
@@ -111,17 +103,9 @@ public:
     VCI_VPP_ID m_eVpp;
 };
 
-class CVPPControl_Recv : public CPlainReply
-{
-public:
-    CVPPControl_Recv() : CPlainReply(SID_SET_VPP_RECV) {}
-};
+using CVPPControl_Recv = CBareRecord<CPlainReply, CSerialize::SID_SET_VPP_RECV>;
 
-class CGetVPP_Send : public CPlainRequest
-{
-public:
-    CGetVPP_Send() : CPlainRequest(SID_GET_VPP_SEND) {}
-};
+using CGetVPP_Send = CBareRecord<CPlainRequest, CSerialize::SID_GET_VPP_SEND>;
 
 class CGetVPP_Recv : public CPlainReply
 {
@@ -132,11 +116,7 @@ public:
     VCI_VPP_ID m_eVpp{};
 };
 
-class CGetWirelessInfo_Send : public CPlainRequest
-{
-public:
-    CGetWirelessInfo_Send() : CPlainRequest(SID_WIRELESS_INFO_SEND) {}
-};
+using CGetWirelessInfo_Send = CBareRecord<CPlainRequest, CSerialize::SID_WIRELESS_INFO_SEND>;
 
 class CGetWirelessInfo_Recv : public CPlainReply
 {
@@ -155,11 +135,7 @@ private:
     std::vector<UNUM8> m_block = std::vector<UNUM8>(sizeof(VCI_WIRELESS_INFO_LIST));
 };
 
-class CGetAccessPoint_Send : public CPlainRequest
-{
-public:
-    CGetAccessPoint_Send() : CPlainRequest(SID_ACCESS_POINT_SEND) {}
-};
+using CGetAccessPoint_Send = CBareRecord<CPlainRequest, CSerialize::SID_ACCESS_POINT_SEND>;
 
 /// The results are written when there are any, and read when the result is 0. Reading them needs a structure to fill.
 class CGetAccessPoint_Recv : public CPlainReply

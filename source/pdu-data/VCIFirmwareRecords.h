@@ -8,17 +8,9 @@
 
 // The firmware update of a VCI that speaks the older session protocol.
 
-class CBeginReprogramming_Send : public CPlainRequest
-{
-public:
-    CBeginReprogramming_Send() : CPlainRequest(SID_BEGIN_REPROGRAMMING_SEND) {}
-};
+using CBeginReprogramming_Send = CBareRecord<CPlainRequest, CSerialize::SID_BEGIN_REPROGRAMMING_SEND>;
 
-class CBeginReprogramming_Recv : public CPlainReply
-{
-public:
-    CBeginReprogramming_Recv() : CPlainReply(SID_BEGIN_REPROGRAMMING_RECV) {}
-};
+using CBeginReprogramming_Recv = CBareRecord<CPlainReply, CSerialize::SID_BEGIN_REPROGRAMMING_RECV>;
 
 class CFirmwareUpdate_Send : public CPlainRequest
 {
@@ -35,17 +27,9 @@ public:
     UNUM32 m_uiChecksum = 0; ///< as last written or read
 };
 
-class CFirmwareUpdate_Recv : public CPlainReply
-{
-public:
-    CFirmwareUpdate_Recv() : CPlainReply(SID_FIRMWARE_UPDATE_RECV) {}
-};
+using CFirmwareUpdate_Recv = CBareRecord<CPlainReply, CSerialize::SID_FIRMWARE_UPDATE_RECV>;
 
-class CFirmwareUpdateStatus_Send : public CPlainRequest
-{
-public:
-    CFirmwareUpdateStatus_Send() : CPlainRequest(SID_FIRMWARE_UPDATE_STATUS_SEND) {}
-};
+using CFirmwareUpdateStatus_Send = CBareRecord<CPlainRequest, CSerialize::SID_FIRMWARE_UPDATE_STATUS_SEND>;
 
 class CFirmwareUpdateStatus_Recv : public CPlainReply
 {

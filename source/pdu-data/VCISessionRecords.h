@@ -54,11 +54,7 @@ public:
     UNUM32 m_uiSessionId;
 };
 
-class CSessionDisconnect_Recv : public CPlainReply
-{
-public:
-    CSessionDisconnect_Recv() : CPlainReply(SID_SESSION_DISCONNECT_RECV) {}
-};
+using CSessionDisconnect_Recv = CBareRecord<CPlainReply, CSerialize::SID_SESSION_DISCONNECT_RECV>;
 
 class CProtocolSesCon_Send : public CPlainRequest
 {
@@ -104,17 +100,9 @@ public:
     UNUM32 m_uiValue = 0; ///< not interpreted
 };
 
-class CProtoKeepAlive_Send : public CPlainRequest
-{
-public:
-    CProtoKeepAlive_Send() : CPlainRequest(SID_PROTO_KEEP_ALIVE_SEND) {}
-};
+using CProtoKeepAlive_Send = CBareRecord<CPlainRequest, CSerialize::SID_PROTO_KEEP_ALIVE_SEND>;
 
-class CProtoKeepAlive_Recv : public CPlainReply
-{
-public:
-    CProtoKeepAlive_Recv() : CPlainReply(SID_PROTO_KEEP_ALIVE_RECV) {}
-};
+using CProtoKeepAlive_Recv = CBareRecord<CPlainReply, CSerialize::SID_PROTO_KEEP_ALIVE_RECV>;
 
 class CSuspendKeepAlive_Send : public CPlainRequest
 {
@@ -128,11 +116,7 @@ public:
     UNUM32 m_uiDurationMs;
 };
 
-class CSuspendKeepAlive_Recv : public CPlainReply
-{
-public:
-    CSuspendKeepAlive_Recv() : CPlainReply(SID_SUSPEND_KEEPALIVE_RECV) {}
-};
+using CSuspendKeepAlive_Recv = CBareRecord<CPlainReply, CSerialize::SID_SUSPEND_KEEPALIVE_RECV>;
 
 /// Pushed to the command transport's event socket. `CVciEvent_Send` is another record, of the session service.
 class CVCIEvent_Send : public CPlainRequest
@@ -144,17 +128,9 @@ public:
     UNUM32 m_uiEvent;
 };
 
-class CVCIEvent_Recv : public CPlainReply
-{
-public:
-    CVCIEvent_Recv() : CPlainReply(SID_VCI_STATUS_RECV) {}
-};
+using CVCIEvent_Recv = CBareRecord<CPlainReply, CSerialize::SID_VCI_STATUS_RECV>;
 
-class CGetTimestamp_Send : public CPlainRequest
-{
-public:
-    CGetTimestamp_Send() : CPlainRequest(SID_GET_TIMESTAMP_SEND) {}
-};
+using CGetTimestamp_Send = CBareRecord<CPlainRequest, CSerialize::SID_GET_TIMESTAMP_SEND>;
 
 class CGetTimestamp_Recv : public CPlainReply
 {
@@ -165,38 +141,14 @@ public:
     UNUM32 m_uiTimestamp = 0;
 };
 
-class CProtoUnrecognizedObject : public CPlainRequest
-{
-public:
-    CProtoUnrecognizedObject() : CPlainRequest(SID_PROTO_UNRECOGNIZED_OBJECT) {}
-};
+using CProtoUnrecognizedObject = CBareRecord<CPlainRequest, CSerialize::SID_PROTO_UNRECOGNIZED_OBJECT>;
 
-class CTerminateVCIMain_Send : public CPlainRequest
-{
-public:
-    CTerminateVCIMain_Send() : CPlainRequest(SID_TERMINATE_VCI_MAIN_SEND) {}
-};
+using CTerminateVCIMain_Send = CBareRecord<CPlainRequest, CSerialize::SID_TERMINATE_VCI_MAIN_SEND>;
 
-class CShutdownVCIIdent_Send : public CPlainRequest
-{
-public:
-    CShutdownVCIIdent_Send() : CPlainRequest(SID_SHUTDOWN_VCI_IDENT_SEND) {}
-};
+using CShutdownVCIIdent_Send = CBareRecord<CPlainRequest, CSerialize::SID_SHUTDOWN_VCI_IDENT_SEND>;
 
-class CShutdownVCIIdent_Recv : public CPlainReply
-{
-public:
-    CShutdownVCIIdent_Recv() : CPlainReply(SID_SHUTDOWN_VCI_IDENT_RECV) {}
-};
+using CShutdownVCIIdent_Recv = CBareRecord<CPlainReply, CSerialize::SID_SHUTDOWN_VCI_IDENT_RECV>;
 
-class CFieldTests_Send : public CPlainRequest
-{
-public:
-    CFieldTests_Send() : CPlainRequest(SID_FIELD_TESTS_SEND) {}
-};
+using CFieldTests_Send = CBareRecord<CPlainRequest, CSerialize::SID_FIELD_TESTS_SEND>;
 
-class CFieldTests_Recv : public CPlainReply
-{
-public:
-    CFieldTests_Recv() : CPlainReply(SID_FIELD_TESTS_RECV) {}
-};
+using CFieldTests_Recv = CBareRecord<CPlainReply, CSerialize::SID_FIELD_TESTS_RECV>;

@@ -72,17 +72,9 @@ public:
     VCI_HOST_INFO_LOCATION m_eLocation;
 };
 
-class CDeleteHostInfo_Recv : public CPlainReply
-{
-public:
-    CDeleteHostInfo_Recv() : CPlainReply(SID_DELETE_HOST_RECV) {}
-};
+using CDeleteHostInfo_Recv = CBareRecord<CPlainReply, CSerialize::SID_DELETE_HOST_RECV>;
 
-class CRetrieveHostInfoList_Send : public CPlainRequest
-{
-public:
-    CRetrieveHostInfoList_Send() : CPlainRequest(SID_RETRIEVE_HOST_INFO_LIST_SEND) {}
-};
+using CRetrieveHostInfoList_Send = CBareRecord<CPlainRequest, CSerialize::SID_RETRIEVE_HOST_INFO_LIST_SEND>;
 
 /// Reading appends to the entries already held.
 class CRetrieveHostInfoList_Recv : public CPlainReply

@@ -64,11 +64,7 @@ public:
 
 // ---- Modules and resources ----
 
-class CModuleDisconnect_Send : public CPlainRequest
-{
-public:
-    CModuleDisconnect_Send() : CPlainRequest(SID_MODULE_DISCONNECT_SEND) {}
-};
+using CModuleDisconnect_Send = CBareRecord<CPlainRequest, CSerialize::SID_MODULE_DISCONNECT_SEND>;
 
 using CModuleDisconnect_Recv = CResultReply<CSerialize::SID_MODULE_DISCONNECT_RECV>;
 

@@ -9,11 +9,7 @@
 
 /// A reply that carries its result and nothing else.
 template <UNUM32 Sid>
-class CResultReply : public CPlainReply
-{
-public:
-    explicit CResultReply(SNUM32 result = 0) : CPlainReply(Sid) { m_iRet = result; }
-};
+using CResultReply = CBareRecord<CPlainReply, Sid>;
 
 /// Decides who frees an object that a record allocates while reading and then passes on.
 ///

@@ -42,11 +42,7 @@ public:
     UNUM32 m_uiCommand;
 };
 
-class CConfigureA2DStreaming_Recv : public CPlainReply
-{
-public:
-    CConfigureA2DStreaming_Recv() : CPlainReply(SID_CONFIGURE_A2D_STREAMING_RECV) {}
-};
+using CConfigureA2DStreaming_Recv = CBareRecord<CPlainReply, CSerialize::SID_CONFIGURE_A2D_STREAMING_RECV>;
 
 /// Pushed by the service while a stream runs.
 class CA2DStreamingValue_Send : public CPlainRequest
@@ -61,11 +57,7 @@ public:
     std::vector<QUV_RT_AD_STREAM_ITEM> m_samples;
 };
 
-class CA2DStreamingValue_Recv : public CPlainReply
-{
-public:
-    CA2DStreamingValue_Recv() : CPlainReply(SID_A2D_STREAMING_VALUE_RECV) {}
-};
+using CA2DStreamingValue_Recv = CBareRecord<CPlainReply, CSerialize::SID_A2D_STREAMING_VALUE_RECV>;
 
 /// Carries the pins of a list.
 class CGetA2dPinVoltages_Send : public CPlainRequest

@@ -29,37 +29,17 @@ public:
 };
 
 /// Answered by a CAppList.
-class CGetApplications_Send : public CFormattedRequest
-{
-public:
-    CGetApplications_Send() : CFormattedRequest(SID_GET_APPLICATIONS_SEND) {}
-};
+using CGetApplications_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_APPLICATIONS_SEND>;
 
-class CGetActiveApps_Send : public CFormattedRequest
-{
-public:
-    CGetActiveApps_Send() : CFormattedRequest(SID_GET_ACTIVE_APP_SEND) {}
-};
+using CGetActiveApps_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_ACTIVE_APP_SEND>;
 
 /// Answered by a CCompList.
-class CGetAppComps_Send : public CFormattedRequest
-{
-public:
-    CGetAppComps_Send() : CFormattedRequest(SID_GET_APP_COMPS_SEND) {}
-};
+using CGetAppComps_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_APP_COMPS_SEND>;
 
 /// Answered by a CCompList.
-class CGetSysComps_Send : public CFormattedRequest
-{
-public:
-    CGetSysComps_Send() : CFormattedRequest(SID_GET_SYS_COMPS_SEND) {}
-};
+using CGetSysComps_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_SYS_COMPS_SEND>;
 
-class CGetValidApps_Send : public CPlainRequest
-{
-public:
-    CGetValidApps_Send() : CPlainRequest(SID_GET_VALID_APPS_SEND) {}
-};
+using CGetValidApps_Send = CBareRecord<CPlainRequest, CSerialize::SID_GET_VALID_APPS_SEND>;
 
 class CGetValidApps_Recv : public CPlainReply
 {
@@ -84,8 +64,4 @@ public:
     UNUM32 m_uiSecond;
 };
 
-class CControlApp_Recv : public CPlainReply
-{
-public:
-    CControlApp_Recv() : CPlainReply(SID_CONTROL_APP_RECV) {}
-};
+using CControlApp_Recv = CBareRecord<CPlainReply, CSerialize::SID_CONTROL_APP_RECV>;

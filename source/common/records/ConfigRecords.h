@@ -39,11 +39,7 @@ private:
     std::unique_ptr<CConfig> m_pConfigRead;
 };
 
-class CSetConfig_Recv : public CPlainReply
-{
-public:
-    CSetConfig_Recv() : CPlainReply(SID_SET_CONFIG_RECV) {}
-};
+using CSetConfig_Recv = CBareRecord<CPlainReply, CSerialize::SID_SET_CONFIG_RECV>;
 
 class CGetIo_Send : public CFormattedRequest
 {
@@ -79,17 +75,9 @@ private:
     std::unique_ptr<CIo> m_pIoRead;
 };
 
-class CSetIo_Recv : public CFormattedReply
-{
-public:
-    CSetIo_Recv() : CFormattedReply(SID_SET_IO_RECV) {}
-};
+using CSetIo_Recv = CBareRecord<CFormattedReply, CSerialize::SID_SET_IO_RECV>;
 
-class CGetHostInfoStats_Send : public CFormattedRequest
-{
-public:
-    CGetHostInfoStats_Send() : CFormattedRequest(SID_GET_HOST_INFO_STATS_SEND) {}
-};
+using CGetHostInfoStats_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_HOST_INFO_STATS_SEND>;
 
 class CGetHostInfoStats_Recv : public CFormattedReply
 {
@@ -109,11 +97,7 @@ public:
     CHostInfoItem m_item;
 };
 
-class CStoreHostInfoItem_Recv : public CFormattedReply
-{
-public:
-    CStoreHostInfoItem_Recv() : CFormattedReply(SID_STORE_HOST_INFO_ITEM_RECV) {}
-};
+using CStoreHostInfoItem_Recv = CBareRecord<CFormattedReply, CSerialize::SID_STORE_HOST_INFO_ITEM_RECV>;
 
 class CDeleteHostInfoItem_Send : public CFormattedRequest
 {
@@ -124,11 +108,7 @@ public:
     CHostInfoItem m_item;
 };
 
-class CDeleteHostInfoItem_Recv : public CFormattedReply
-{
-public:
-    CDeleteHostInfoItem_Recv() : CFormattedReply(SID_DELETE_HOST_INFO_ITEM_RECV) {}
-};
+using CDeleteHostInfoItem_Recv = CBareRecord<CFormattedReply, CSerialize::SID_DELETE_HOST_INFO_ITEM_RECV>;
 
 class CGetHostInfoItem_Send : public CFormattedRequest
 {
@@ -169,11 +149,7 @@ public:
     CHostInfoList m_list;
 };
 
-class CGetVersionList_Send : public CFormattedRequest
-{
-public:
-    CGetVersionList_Send() : CFormattedRequest(SID_GET_VERSION_LIST_SEND) {}
-};
+using CGetVersionList_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_VERSION_LIST_SEND>;
 
 class CGetVersionList_Recv : public CFormattedReply
 {
@@ -197,17 +173,9 @@ public:
     UNUM32 m_uiSelection; ///< In practice the session id.
 };
 
-class CStartSelfTest_Recv : public CFormattedReply
-{
-public:
-    CStartSelfTest_Recv() : CFormattedReply(SID_START_SELF_TEST_RECV) {}
-};
+using CStartSelfTest_Recv = CBareRecord<CFormattedReply, CSerialize::SID_START_SELF_TEST_RECV>;
 
-class CGetSelfTestResults_Send : public CFormattedRequest
-{
-public:
-    CGetSelfTestResults_Send() : CFormattedRequest(SID_GET_SELF_TEST_RESULTS_SEND) {}
-};
+using CGetSelfTestResults_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_SELF_TEST_RESULTS_SEND>;
 
 class CGetSelfTestResults_Recv : public CFormattedReply
 {

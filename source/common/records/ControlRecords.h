@@ -14,17 +14,9 @@ public:
     bool m_bFlag;
 };
 
-class CShutdown_Recv : public CPlainReply
-{
-public:
-    CShutdown_Recv() : CPlainReply(SID_SHUTDOWN_RECV) {}
-};
+using CShutdown_Recv = CBareRecord<CPlainReply, CSerialize::SID_SHUTDOWN_RECV>;
 
-class CGetServiceVersion_Send : public CPlainRequest
-{
-public:
-    CGetServiceVersion_Send() : CPlainRequest(SID_GET_SERVICE_VERSION_SEND) {}
-};
+using CGetServiceVersion_Send = CBareRecord<CPlainRequest, CSerialize::SID_GET_SERVICE_VERSION_SEND>;
 
 class CGetServiceVersion_Recv : public CPlainReply
 {
@@ -35,21 +27,9 @@ public:
     VCI_VERSION_ITEM m_version{}; ///< Once read, its name is always terminated.
 };
 
-class CVCIKeepAlive_Send : public CPlainRequest
-{
-public:
-    CVCIKeepAlive_Send() : CPlainRequest(SID_VCI_KEEP_ALIVE_SEND) {}
-};
+using CVCIKeepAlive_Send = CBareRecord<CPlainRequest, CSerialize::SID_VCI_KEEP_ALIVE_SEND>;
 
-class CVCIKeepAlive_Recv : public CPlainReply
-{
-public:
-    CVCIKeepAlive_Recv() : CPlainReply(SID_VCI_KEEP_ALIVE_RECV) {}
-};
+using CVCIKeepAlive_Recv = CBareRecord<CPlainReply, CSerialize::SID_VCI_KEEP_ALIVE_RECV>;
 
 /// A peer's answer to a frame that it does not understand.
-class CVCIUnrecognizedObject : public CPlainRequest
-{
-public:
-    CVCIUnrecognizedObject() : CPlainRequest(SID_UNRECOGNIZED_OBJECT) {}
-};
+using CVCIUnrecognizedObject = CBareRecord<CPlainRequest, CSerialize::SID_UNRECOGNIZED_OBJECT>;

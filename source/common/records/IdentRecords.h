@@ -18,17 +18,9 @@ public:
     UNUM32 m_uiValueB = 0;
 };
 
-class CIdentDisconnect_Send : public CFormattedRequest
-{
-public:
-    CIdentDisconnect_Send() : CFormattedRequest(SID_IDENT_DISCONNECT_SEND) {}
-};
+using CIdentDisconnect_Send = CBareRecord<CFormattedRequest, CSerialize::SID_IDENT_DISCONNECT_SEND>;
 
-class CIdentDisconnect_Recv : public CPlainReply
-{
-public:
-    CIdentDisconnect_Recv() : CPlainReply(SID_IDENT_DISCONNECT_RECV) {}
-};
+using CIdentDisconnect_Recv = CBareRecord<CPlainReply, CSerialize::SID_IDENT_DISCONNECT_RECV>;
 
 /// Pushed by the service.
 class CIdentError_Send : public CFormattedRequest
@@ -40,17 +32,9 @@ public:
     UNUM32 m_uiError;
 };
 
-class CIdentError_Recv : public CPlainReply
-{
-public:
-    CIdentError_Recv() : CPlainReply(SID_IDENT_ERROR_RECV) {}
-};
+using CIdentError_Recv = CBareRecord<CPlainReply, CSerialize::SID_IDENT_ERROR_RECV>;
 
-class CIdentEvent_Recv : public CPlainReply
-{
-public:
-    CIdentEvent_Recv() : CPlainReply(SID_IDENT_EVENT_RECV) {}
-};
+using CIdentEvent_Recv = CBareRecord<CPlainReply, CSerialize::SID_IDENT_EVENT_RECV>;
 
 class CEnableIdent_Send : public CFormattedRequest
 {
@@ -61,30 +45,14 @@ public:
     bool m_bEnable;
 };
 
-class CEnableIdent_Recv : public CFormattedReply
-{
-public:
-    CEnableIdent_Recv() : CFormattedReply(SID_IDENT_ENABLE_RECV) {}
-};
+using CEnableIdent_Recv = CBareRecord<CFormattedReply, CSerialize::SID_IDENT_ENABLE_RECV>;
 
-class CNotifyIdent_Send : public CFormattedRequest
-{
-public:
-    CNotifyIdent_Send() : CFormattedRequest(SID_IDENT_NOTIFY_SEND) {}
-};
+using CNotifyIdent_Send = CBareRecord<CFormattedRequest, CSerialize::SID_IDENT_NOTIFY_SEND>;
 
-class CNotifyIdent_Recv : public CFormattedReply
-{
-public:
-    CNotifyIdent_Recv() : CFormattedReply(SID_IDENT_NOTIFY_RECV) {}
-};
+using CNotifyIdent_Recv = CBareRecord<CFormattedReply, CSerialize::SID_IDENT_NOTIFY_RECV>;
 
 /// Answered by a CIFList.
-class CGetIFList_Send : public CFormattedRequest
-{
-public:
-    CGetIFList_Send() : CFormattedRequest(SID_GET_IF_LIST_SEND) {}
-};
+using CGetIFList_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_IF_LIST_SEND>;
 
 class CBluetoothReq_Send : public CFormattedRequest
 {
@@ -97,8 +65,4 @@ public:
     UNUM32 m_uiValueC = 0;
 };
 
-class CBluetoothReq_Recv : public CPlainReply
-{
-public:
-    CBluetoothReq_Recv() : CPlainReply(SID_BLUETOOTH_REQ_RECV) {}
-};
+using CBluetoothReq_Recv = CBareRecord<CPlainReply, CSerialize::SID_BLUETOOTH_REQ_RECV>;

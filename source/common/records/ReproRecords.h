@@ -22,11 +22,7 @@ public:
     bool m_bSdCardRequired;
 };
 
-class CReproStart_Recv : public CFormattedReply
-{
-public:
-    CReproStart_Recv() : CFormattedReply(SID_BEGIN_REPROGRAMMING_RECV) {}
-};
+using CReproStart_Recv = CBareRecord<CFormattedReply, CSerialize::SID_BEGIN_REPROGRAMMING_RECV>;
 
 class CReproEnd_Send : public CFormattedRequest
 {
@@ -41,11 +37,7 @@ public:
     UNUM32 m_uiProcessId;
 };
 
-class CReproEnd_Recv : public CFormattedReply
-{
-public:
-    CReproEnd_Recv() : CFormattedReply(SID_END_REPROGRAMMING_RECV) {}
-};
+using CReproEnd_Recv = CBareRecord<CFormattedReply, CSerialize::SID_END_REPROGRAMMING_RECV>;
 
 /// The answer to one CRepro item.
 class CReproData_Recv : public CFormattedReply
@@ -93,15 +85,7 @@ public:
     UNUM32 m_uiParam;
 };
 
-class CUninstallApp_Recv : public CFormattedReply
-{
-public:
-    CUninstallApp_Recv() : CFormattedReply(SID_UNINSTALL_APP_RECV) {}
-};
+using CUninstallApp_Recv = CBareRecord<CFormattedReply, CSerialize::SID_UNINSTALL_APP_RECV>;
 
 /// The answer to a CAppVersion sent as a request.
-class CWriteReproVersion_Recv : public CFormattedReply
-{
-public:
-    CWriteReproVersion_Recv() : CFormattedReply(SID_WRITE_REPRO_VERSION_RECV) {}
-};
+using CWriteReproVersion_Recv = CBareRecord<CFormattedReply, CSerialize::SID_WRITE_REPRO_VERSION_RECV>;

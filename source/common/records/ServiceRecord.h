@@ -50,3 +50,12 @@ public:
 protected:
     explicit CFormattedReply(UNUM32 id, UNUM32 format = 1) : CResponse(id), m_uiFormat(format) {}
 };
+
+/// A record that is its base and nothing more, such as one of the four above with the identifier `Sid`. The records
+/// of this kind are aliases of it, each declared with its family.
+template <class Base, UNUM32 Sid>
+class CBareRecord : public Base
+{
+public:
+    CBareRecord() : Base(Sid) {}
+};

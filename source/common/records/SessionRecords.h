@@ -46,11 +46,7 @@ public:
     UNUM32 m_uiShutdownOptions;
 };
 
-class CSessionStop_Recv : public CFormattedReply
-{
-public:
-    CSessionStop_Recv() : CFormattedReply(SID_SESSION_STOP_RECV) {}
-};
+using CSessionStop_Recv = CBareRecord<CFormattedReply, CSerialize::SID_SESSION_STOP_RECV>;
 
 class CSessionKeepAlive_Send : public CFormattedRequest
 {
@@ -64,18 +60,10 @@ public:
     UNUM32 m_uiSessionId;
 };
 
-class CSessionKeepAlive_Recv : public CFormattedReply
-{
-public:
-    CSessionKeepAlive_Recv() : CFormattedReply(SID_SESSION_KEEP_ALIVE_RECV) {}
-};
+using CSessionKeepAlive_Recv = CBareRecord<CFormattedReply, CSerialize::SID_SESSION_KEEP_ALIVE_RECV>;
 
 /// Answered by a CSessionList.
-class CGetActiveSessions_Send : public CFormattedRequest
-{
-public:
-    CGetActiveSessions_Send() : CFormattedRequest(SID_GET_ACTIVE_SESSIONS_SEND) {}
-};
+using CGetActiveSessions_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_ACTIVE_SESSIONS_SEND>;
 
 class CSetLogging_Send : public CFormattedRequest
 {
@@ -89,17 +77,9 @@ public:
     UNUM32 m_uiLoggingMask;
 };
 
-class CSetLogging_Recv : public CFormattedReply
-{
-public:
-    CSetLogging_Recv() : CFormattedReply(SID_SET_LOGGING_RECV) {}
-};
+using CSetLogging_Recv = CBareRecord<CFormattedReply, CSerialize::SID_SET_LOGGING_RECV>;
 
-class CGetLogging_Send : public CFormattedRequest
-{
-public:
-    CGetLogging_Send() : CFormattedRequest(SID_GET_LOGGING_SEND) {}
-};
+using CGetLogging_Send = CBareRecord<CFormattedRequest, CSerialize::SID_GET_LOGGING_SEND>;
 
 class CGetLogging_Recv : public CFormattedReply
 {
@@ -124,11 +104,7 @@ public:
     UNUM32 m_uiSubEvent;
 };
 
-class CVciEvent_Recv : public CFormattedReply
-{
-public:
-    CVciEvent_Recv() : CFormattedReply(SID_VCI_EVENT_RT_RECV) {}
-};
+using CVciEvent_Recv = CBareRecord<CFormattedReply, CSerialize::SID_VCI_EVENT_RT_RECV>;
 
 class CTransportOption : public CFormattedRequest
 {
@@ -182,8 +158,4 @@ public:
     UNUM32 m_uiLoggingValue;
 };
 
-class CEnableTransportLogging_Recv : public CFormattedReply
-{
-public:
-    CEnableTransportLogging_Recv() : CFormattedReply(SID_ENABLE_TRANSPORT_LOGGING_RECV) {}
-};
+using CEnableTransportLogging_Recv = CBareRecord<CFormattedReply, CSerialize::SID_ENABLE_TRANSPORT_LOGGING_RECV>;

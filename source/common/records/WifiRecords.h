@@ -45,11 +45,7 @@ public:
     UNUM32 m_uiClientId;
 };
 
-class CWifiDisconnect_Recv : public CFormattedReply
-{
-public:
-    CWifiDisconnect_Recv() : CFormattedReply(SID_WIFI_DISCONNECT_RECV) {}
-};
+using CWifiDisconnect_Recv = CBareRecord<CFormattedReply, CSerialize::SID_WIFI_DISCONNECT_RECV>;
 
 class CWifiCredentials_Send : public CFormattedRequest
 {
@@ -62,11 +58,7 @@ public:
     std::array<std::string, 4> m_texts;
 };
 
-class CWifiCredentials_Recv : public CFormattedReply
-{
-public:
-    CWifiCredentials_Recv() : CFormattedReply(SID_WIFI_CREDENTIALS_RECV) {}
-};
+using CWifiCredentials_Recv = CBareRecord<CFormattedReply, CSerialize::SID_WIFI_CREDENTIALS_RECV>;
 
 class CWifiEnable_Send : public CFormattedRequest
 {
@@ -81,11 +73,7 @@ public:
     UNUM32 m_uiClientId;
 };
 
-class CWifiEnable_Recv : public CFormattedReply
-{
-public:
-    CWifiEnable_Recv() : CFormattedReply(SID_WIFI_ENABLE_RECV) {}
-};
+using CWifiEnable_Recv = CBareRecord<CFormattedReply, CSerialize::SID_WIFI_ENABLE_RECV>;
 
 class CWifiEnableManualScan_Send : public CFormattedRequest
 {
@@ -100,17 +88,9 @@ public:
     UNUM32 m_uiClientId;
 };
 
-class CWifiEnableManualScan_Recv : public CFormattedReply
-{
-public:
-    CWifiEnableManualScan_Recv() : CFormattedReply(SID_WIFI_ENABLE_MANUAL_SCAN_RECV) {}
-};
+using CWifiEnableManualScan_Recv = CBareRecord<CFormattedReply, CSerialize::SID_WIFI_ENABLE_MANUAL_SCAN_RECV>;
 
-class CWifiAdapterInfo_Send : public CFormattedRequest
-{
-public:
-    CWifiAdapterInfo_Send() : CFormattedRequest(SID_WIFI_ADAPTER_INFO_SEND) {}
-};
+using CWifiAdapterInfo_Send = CBareRecord<CFormattedRequest, CSerialize::SID_WIFI_ADAPTER_INFO_SEND>;
 
 class CWifiAdapterInfo_Recv : public CFormattedReply
 {
@@ -124,11 +104,7 @@ public:
     bool m_bFlag3 = false;
 };
 
-class CWifiAdapterIfInfo_Send : public CFormattedRequest
-{
-public:
-    CWifiAdapterIfInfo_Send() : CFormattedRequest(SID_WIFI_ADAPTER_IF_INFO_SEND) {}
-};
+using CWifiAdapterIfInfo_Send = CBareRecord<CFormattedRequest, CSerialize::SID_WIFI_ADAPTER_IF_INFO_SEND>;
 
 class CWifiAdapterIfInfo_Recv : public CFormattedReply
 {

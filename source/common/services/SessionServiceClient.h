@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/records/A2DRecords.h"
 #include "common/services/Event.h"
 #include "common/services/PlatformServiceClient.h"
 
@@ -9,7 +10,6 @@
 #include <string>
 
 class CConfig;
-class CConfigureA2DStreaming_Recv;
 class CConfigureA2DStreaming_Send;
 class CConnectionStats;
 class CGetA2dPinVoltages_Recv;
