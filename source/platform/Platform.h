@@ -24,8 +24,19 @@ std::string DevicePath(std::string_view path);
 int RunShell(const std::string& command);
 
 /// Runs the program `arguments[0]` (searched in PATH when it has no slash), with no shell in between, and waits for
-/// it. Standard output replaces `outputFile` when one is named. Returns the wait status, or -1 when it cannot start.
+/// it. Standard output goes to `outputFile`, created anew as `CreateFileAnew` does, when one is named. Returns the wait
+/// status, or -1 when the program cannot start or the file cannot be created.
 int RunTool(const std::vector<std::string>& arguments, const std::string& outputFile = {});
+
+/// Opens for reading a file that is run or trusted although it lies where others can write, such as "/tmp". It is
+/// taken only when it is a regular file, owned by root or by this process's user, and writable by its owner alone.
+/// A symbolic link is not followed, and a fifo does not block the call. Otherwise the descriptor is closed and
+/// `refusal` says why the file counts as absent; it is empty when there is no file at all.
+CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal);
+
+/// Removes the file or link at `path` and creates an empty file in its place, without following a link, that only its
+/// owner can write. A directory at `path` stays; the descriptor is then closed.
+CFileDescriptor CreateFileAnew(const std::string& path);
 
 /// Runs `ifconfig` with these arguments; the result is that of `RunTool`. Host: "ifconfig <arguments>".
 int ConfigureInterface(const std::vector<std::string>& arguments);

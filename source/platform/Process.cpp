@@ -27,13 +27,20 @@ int RunTool(const std::vector<std::string>& arguments, const std::string& output
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    CFileDescriptor output;
+    if (!outputFile.empty())
+    {
+        output = CreateFileAnew(outputFile);
+        if (!output.IsOpen())
+            return -1;
+    }
+
     posix_spawn_file_actions_t actions;
     int error = posix_spawn_file_actions_init(&actions);
     if (error != 0)
         return -1;
-    if (!outputFile.empty())
-        error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                                 O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (output.IsOpen())
+        error = posix_spawn_file_actions_adddup2(&actions, output.Get(), STDOUT_FILENO);
     pid_t child = 0;
     if (error == 0)
         error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);

@@ -1,0 +1,59 @@
+#include "tests/support/UntrustedFiles.h"
+
+#include "platform/Platform.h"
+#include "tests/support/DeviceRoot.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+void PlantFile(const std::string& path, const std::string& contents, mode_t mode)
+{
+    chmod(WriteDeviceFile(path, contents).c_str(), mode);
+}
+} // namespace
+
+void RemoveDeviceEntry(const std::string& path)
+{
+    boost::filesystem::remove_all(platform::DevicePath(path));
+}
+
+bool GiveToOtherUser(const std::string& path)
+{
+    return chown(platform::DevicePath(path).c_str(), OtherUser, static_cast<gid_t>(-1)) == 0;
+}
+
+std::vector<CUntrustedForm> UntrustedForms()
+{
+    std::vector<CUntrustedForm> forms = {
+        {"a link", false,
+         [](const std::string& path, const std::string& contents) {
+             PlantFile(LinkTarget, contents, 0755);
+             MakeDeviceDirectory(path.substr(0, path.rfind('/')));
+             boost::filesystem::create_symlink(platform::DevicePath(LinkTarget), platform::DevicePath(path));
+         }},
+        {"group-writable", false,
+         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0775); }},
+        {"world-writable", false,
+         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0757); }},
+        {"a directory", true, [](const std::string& path, const std::string&) { MakeDeviceDirectory(path); }},
+        {"a fifo", false,
+         [](const std::string& path, const std::string&) {
+             MakeDeviceDirectory(path.substr(0, path.rfind('/')));
+             mkfifo(platform::DevicePath(path).c_str(), 0600);
+         }},
+    };
+
+    const std::string probe = "/tmp/owner-probe";
+    WriteDeviceFile(probe);
+    if (GiveToOtherUser(probe))
+        forms.push_back({"another user's", false, [](const std::string& path, const std::string& contents) {
+                             PlantFile(path, contents, 0755);
+                             GiveToOtherUser(path);
+                         }});
+    RemoveDeviceEntry(probe);
+    return forms;
+}

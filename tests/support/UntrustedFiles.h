@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Everything here names files by their paths on the device.
+
+/// One form of a file, at a fixed name where others can write, that the libraries must take as absent.
+struct CUntrustedForm
+{
+    const char* name;
+    /// A directory: it cannot be removed to write the file anew.
+    bool staysInPlace;
+    /// Puts the form at `path`; a file holds `contents` and may be run.
+    std::function<void(const std::string& path, const std::string& contents)> plant;
+};
+
+/// A link to a good file, a file that its group or everyone may write, one of another user where the machine has
+/// one, a directory and a fifo. A link points to the file that `LinkTarget` names.
+std::vector<CUntrustedForm> UntrustedForms();
+
+/// The device path of the good file behind every planted link.
+constexpr char LinkTarget[] = "/etc/link-target";
+
+/// Removes whatever is at `path`, a directory with its contents.
+void RemoveDeviceEntry(const std::string& path);
+
+/// A user id that is neither root nor this process's.
+constexpr unsigned OtherUser = 4242;
+/// Gives the file at `path` to `OtherUser`; false where the machine knows no other user, as in a user namespace that
+/// maps only root.
+bool GiveToOtherUser(const std::string& path);
