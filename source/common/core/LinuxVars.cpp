@@ -5,17 +5,37 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/tokenizer.hpp>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace
 {
 constexpr char Quiet[] = "-q";
+constexpr std::size_t ReadChunk = 4096;
 
 std::string GetVariablesFile()
 {
     return platform::DevicePath("/tmp/linuxvars.txt");
+}
+
+/// False when `file` is not open or cannot be read to its end.
+bool ReadWholeFile(const CFileDescriptor& file, std::string& contents)
+{
+    if (!file.IsOpen())
+        return false;
+    char buffer[ReadChunk];
+    for (;;)
+    {
+        const ssize_t length = read(file.Get(), buffer, sizeof buffer);
+        if (length == 0)
+            return true;
+        if (length > 0)
+            contents.append(buffer, static_cast<std::size_t>(length));
+        else if (errno != EINTR)
+            return false;
+    }
 }
 
 /// Where the variables last when they are kept in a file.
@@ -28,7 +48,7 @@ std::string GetLastingCopy()
 std::string CServiceUtilities::ChooseLinuxVarsTool(const std::string& name)
 {
     std::string replacement = platform::DevicePath("/tmp/" + name);
-    if (GetServiceStartType() != 0 && OpenStdioFile(replacement, "r"))
+    if (GetServiceStartType() != 0 && OpenTrustedFile(replacement).IsOpen())
         return replacement;
     return platform::DevicePath("/usr/local/bin/" + name);
 }
@@ -40,15 +60,20 @@ int CServiceUtilities::FillLinuxVars()
         return 0;
     m_bLinuxVarsRead = false;
 
-    // The tool's output stays for later processes, so that of a failed run must not.
+    // The tool's output stays for later processes.
     const std::string tool = ChooseLinuxVarsTool("linuxvars_read");
     const std::string path = GetVariablesFile();
-    if (access(path.c_str(), F_OK) != 0 && SystemCall(tool + ' ' + Quiet + " > " + path) != 0)
-        std::remove(path.c_str());
+    CFileDescriptor output = OpenTrustedFile(path);
+    if (!output.IsOpen())
+    {
+        SystemCallInto({tool, Quiet}, path);
+        output = OpenTrustedFile(path);
+    }
 
-    std::ifstream file(path);
-    if (!file)
+    std::string contents;
+    if (!ReadWholeFile(output, contents))
         return LinuxVarsError::CannotOpenFile;
+    std::istringstream file(contents);
     std::map<std::string, std::string> variables;
     for (std::string line; std::getline(file, line) && !line.empty();)
     {
@@ -65,7 +90,7 @@ int CServiceUtilities::FillLinuxVars()
 int CServiceUtilities::StoreLinuxVarsFile()
 {
     const std::string path = GetVariablesFile();
-    CStdioFile file = OpenStdioFile(path, "w");
+    CStdioFile file = OpenStdioFile(platform::CreateFileAnew(path), "w");
     if (!file)
         return LinuxVarsError::CannotOpenFile;
     for (const auto& [name, value] : m_mapLinuxVars)

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <boost/algorithm/string/join.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -132,19 +134,39 @@ int CServiceUtilities::GetLogFileNames(UNUM32, CLogFile_Send&)
 
 int CServiceUtilities::SystemCall(const std::string& command)
 {
-    int status = -1;
-    if (!command.empty())
-    {
-        LogInfo("Utl___::%s", command.c_str());
-        status = platform::RunShell(command);
-        if (WIFEXITED(status))
-            status = WEXITSTATUS(status);
-    }
+    if (command.empty())
+        return ReportExit(-1);
+    LogInfo("Utl___::%s", command.c_str());
+    return ReportExit(platform::RunShell(command));
+}
 
+int CServiceUtilities::SystemCallInto(const std::vector<std::string>& tool, const std::string& outputFile)
+{
+    LogInfo("Utl___::%s > %s", boost::algorithm::join(tool, " ").c_str(), outputFile.c_str());
+    const int status = platform::RunTool(tool, outputFile);
+    // What a failed run wrote must not be taken for the tool's answer later.
+    if (status != 0)
+        unlink(outputFile.c_str());
+    return ReportExit(status);
+}
+
+int CServiceUtilities::ReportExit(int status)
+{
+    if (WIFEXITED(status))
+        status = WEXITSTATUS(status);
     if (status == 0)
         return 0;
     LogWarn("Utl___::system call failed iRet = %d", status);
     return -1;
+}
+
+CFileDescriptor CServiceUtilities::OpenTrustedFile(const std::string& path)
+{
+    std::string refusal;
+    CFileDescriptor file = platform::OpenTrustedFile(path, refusal);
+    if (!refusal.empty())
+        LogWarn("Utl___::%s is taken as absent: %s", path.c_str(), refusal.c_str());
+    return file;
 }
 
 int CServiceUtilities::CopyFile(const std::string& source, const std::string& destination)
@@ -159,9 +181,10 @@ int CServiceUtilities::GetSerialNumber(std::string& serialNumber)
 {
     LogInfo("Utl___::GetSerialNumber Entering");
 
-    // The tool's output stays for later calls and processes, so that of a failed run must not.
+    // The tool's output stays for later calls and processes.
     const std::string path = platform::DevicePath("/tmp/serialnum");
-    if (access(path.c_str(), F_OK) != 0)
+    CFileDescriptor output = OpenTrustedFile(path);
+    if (!output.IsOpen())
     {
         if (!platform::OpenDeviceNode("/dev/mtd7", O_RDWR).IsOpen())
         {
@@ -169,12 +192,13 @@ int CServiceUtilities::GetSerialNumber(std::string& serialNumber)
             LogInfo("Utl___::GetSerialNumber Leaving, iRet = %d", -1);
             return -1;
         }
-        if (platform::RunShell(platform::DevicePath("/usr/local/bin/serialnum") + " > " + path) != 0)
-            std::remove(path.c_str());
+        if (platform::RunTool({platform::DevicePath("/usr/local/bin/serialnum")}, path) != 0)
+            unlink(path.c_str());
+        output = OpenTrustedFile(path);
     }
 
     std::string digits;
-    if (const CStdioFile file = OpenStdioFile(path, "r"))
+    if (const CStdioFile file = OpenStdioFile(std::move(output), "r"))
         digits = ReadSerialNumber(file.get());
     else
         LogInfo("Utl___::GetSerialNumber Leaving Can't open /tmp/serialnum, iRet = %d", -1);

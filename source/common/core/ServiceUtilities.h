@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 class CArgList;
 class CLogFile_Send;
@@ -102,6 +103,9 @@ public:
 
     /// Logs `command` and runs it through the shell. Returns 0 when it exits with 0, else -1.
     int SystemCall(const std::string& command);
+    /// Opens a file that is run or trusted although others can write where it lies, as `platform::OpenTrustedFile`
+    /// does. One that is not trusted counts as absent, and is logged.
+    static CFileDescriptor OpenTrustedFile(const std::string& path);
     /// Returns 0 or -1. The destination stays when the source cannot be read or is the destination.
     int CopyFile(const std::string& source, const std::string& destination);
     /// The last eight digits of the serial number. Returns -1 and leaves the text alone when there is none.
@@ -144,6 +148,11 @@ public:
 private:
     /// Creates the VCI service if need be and returns `CVCIService::m_uiStartType`. Defined with that class.
     static UNUM32 GetServiceStartType();
+    /// Runs `tool` with its output in `outputFile`, created anew, and logs it as `SystemCall` logs "<tool> > <file>".
+    /// Returns 0 or -1; what a failed run wrote is removed.
+    int SystemCallInto(const std::vector<std::string>& tool, const std::string& outputFile);
+    /// 0 for a wait status of 0; otherwise logs the failure and returns -1.
+    static int ReportExit(int status);
     static std::string ChooseLinuxVarsTool(const std::string& name);
     int FillLinuxVars();
     int StoreLinuxVarsFile();

@@ -2,8 +2,12 @@
 #include "common/services/VCIService.h"
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/UntrustedFiles.h"
 
-#include <gtest/gtest.h>
+#include <boost/filesystem/operations.hpp>
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
 
 namespace
 {
@@ -31,6 +35,9 @@ protected:
     }
 
     static std::string ToolRuns() { return ReadDeviceFile("/tmp/runs"); }
+
+    /// Leaves the cache empty, so that the next read asks the device again.
+    void ForgetVariables() { m_utilities.ClearLinuxVars("", true); }
 
     /// The value, or the result in parentheses.
     std::string Read(const std::string& name)
@@ -142,4 +149,41 @@ TEST_F(LinuxVars, ClearByListErasesWholeNamesInOneRun)
     EXPECT_EQ(ToolRuns(), "read[-q]\nerase[-q][AB][C]\n");
     EXPECT_EQ(Read("AB1"), "1");
     EXPECT_EQ(Read("C"), NotFound);
+}
+
+TEST_F(LinuxVars, FilesThatOthersCouldChangeAreTakenAsAbsent)
+{
+    StartFileLog();
+    CVCIService::m_uiStartType = 1;
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        const std::size_t logged = ReadFileLog().size();
+        form.plant("/tmp/linuxvars.txt", "AB1=planted\n");
+        form.plant("/tmp/linuxvars_write", "#!/bin/sh\necho planted >> " + platform::DevicePath("/tmp/runs"));
+
+        EXPECT_EQ(Read("AB1"), form.staysInPlace ? "(" + std::to_string(0x7011) + ")" : "1");
+        EXPECT_EQ(m_utilities.WriteLinuxVars("C", "4"), 0);
+        EXPECT_THAT(ToolRuns(), testing::EndsWith("write[-q][C][4]\n"));
+        EXPECT_THAT(ToolRuns(), testing::Not(HasSubstr("planted")));
+        for (const char* path : {"/tmp/linuxvars.txt is taken as absent", "/tmp/linuxvars_write is taken as absent"})
+            EXPECT_THAT(ReadFileLog().substr(logged), HasSubstr(path));
+
+        ForgetVariables();
+        RemoveDeviceEntry("/tmp/linuxvars.txt");
+        RemoveDeviceEntry("/tmp/linuxvars_write");
+    }
+    EXPECT_THAT(ReadDeviceFile(LinkTarget), HasSubstr("planted"));
+}
+
+TEST_F(LinuxVars, FileModeWritesTheFileAnew)
+{
+    ASSERT_EQ(Read("AB1"), "1");
+    RemoveDeviceEntry("/tmp/linuxvars.txt");
+    boost::filesystem::create_symlink(WriteDeviceFile(LinkTarget, "intact"),
+                                      platform::DevicePath("/tmp/linuxvars.txt"));
+    CServiceUtilities::m_bHULP = true;
+    EXPECT_EQ(m_utilities.WriteLinuxVars("B", "new"), 0);
+    EXPECT_EQ(ReadDeviceFile("/tmp/linuxvars.txt"), "AB1=1\nAB2=2\nB=new\nC=3\n");
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "intact");
 }

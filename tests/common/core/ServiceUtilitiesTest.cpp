@@ -2,12 +2,14 @@
 
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/UntrustedFiles.h"
 
 #include <gmock/gmock.h>
 
 using platform::DevicePath;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 
 namespace
 {
@@ -95,6 +97,26 @@ TEST(ServiceUtilities, SerialNumberToolIsAskedUntilItSucceeds)
         EXPECT_EQ(Utilities().GetSerialNumber(serialNumber), 0);
         EXPECT_EQ(serialNumber, "3");
     }
+}
+
+TEST(ServiceUtilities, ASerialNumberFileThatOthersCouldChangeIsAskedForAnew)
+{
+    StartFileLog();
+    WriteDeviceFile("/dev/mtd7");
+    WriteDeviceScript("/usr/local/bin/serialnum", "echo 7");
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        const std::size_t logged = ReadFileLog().size();
+        form.plant("/tmp/serialnum", "99\n");
+
+        std::string serialNumber = "untouched";
+        EXPECT_EQ(Utilities().GetSerialNumber(serialNumber), form.staysInPlace ? -1 : 0);
+        EXPECT_EQ(serialNumber, form.staysInPlace ? "untouched" : "7");
+        EXPECT_THAT(ReadFileLog().substr(logged), HasSubstr(DevicePath("/tmp/serialnum") + " is taken as absent"));
+        RemoveDeviceEntry("/tmp/serialnum");
+    }
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "99\n");
 }
 
 TEST(ServiceUtilities, TimeDifferenceIsTruncatedTowardZero)
