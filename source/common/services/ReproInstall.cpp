@@ -11,12 +11,12 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iomanip>
+#include <cstdio>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -24,10 +24,12 @@ namespace
 
 constexpr int Failed = -1;
 constexpr char ScriptErrorFile[] = "/tmp/error.txt";
-constexpr int MaxErrorWordLength = 4096;
+constexpr std::size_t MaxErrorWordLength = 4096;
 constexpr char VersionFileName[] = "RtVersion.bin";
 constexpr char Silently[] = " > /dev/null 2>&1";
 constexpr char SyncCommand[] = "sync;sync;sync;";
+/// Writable by the owner alone, readable by everyone, and executable by everyone where it is by someone.
+constexpr char InstalledMode[] = "u+rwX,go+rX,go-w";
 
 struct PackageType
 {
@@ -94,8 +96,7 @@ bool MakeExecutable(const std::string& path)
 /// The file is always a new one, so that a link planted under its name leads nowhere.
 bool WriteNewFile(const std::string& path, const std::vector<UNUM8>& data)
 {
-    unlink(path.c_str());
-    CFileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    CFileDescriptor file = platform::CreateFileAnew(path);
     if (!file.IsOpen())
         return false;
 
@@ -152,16 +153,37 @@ bool MoveInto(const std::string& workDirectory, const std::string& name, const s
            MakeExecutable(destination + name) && RunCommand(SyncCommand);
 }
 
+/// Whether the file holds no byte.
+bool IsEmpty(const CFileDescriptor& file)
+{
+    struct stat status
+    {
+    };
+    return fstat(file.Get(), &status) == 0 && status.st_size == 0;
+}
+
+/// The first whitespace-delimited word, cut at `MaxErrorWordLength` characters.
+std::string ReadFirstWord(std::FILE* file)
+{
+    int c = std::getc(file);
+    while (c != EOF && std::isspace(c))
+        c = std::getc(file);
+    std::string word;
+    for (; c != EOF && !std::isspace(c) && word.size() < MaxErrorWordLength; c = std::getc(file))
+        word += static_cast<char>(c);
+    return word;
+}
+
 /// What a script that exited with 0 left in the error file: nothing, or one word such as FAILED_12.
 int TakeScriptError(const std::string& errorFile, std::string& errorText)
 {
-    std::ifstream file(errorFile);
-    if (!file)
+    CFileDescriptor descriptor = CServiceUtilities::OpenTrustedFile(errorFile);
+    if (!descriptor.IsOpen() || IsEmpty(descriptor))
         return 0;
-    std::string word;
-    if (file >> std::setw(MaxErrorWordLength) >> word)
+    const CStdioFile file = OpenStdioFile(std::move(descriptor), "r");
+    const std::string word = file ? ReadFirstWord(file.get()) : std::string();
+    if (!word.empty())
         errorText = word;
-    file.close();
     LogError("RepSrv::Script error = %s", errorText.c_str());
 
     const std::size_t separator = errorText.rfind('_');
@@ -175,12 +197,9 @@ int TakeScriptError(const std::string& errorFile, std::string& errorText)
     return result;
 }
 
-int RunScript(const std::string& script, const std::string& arguments, std::string& errorText)
+int RunPreparedScript(const std::string& script, const std::string& arguments, const std::string& errorFile,
+                      std::string& errorText)
 {
-    // A file left by an earlier script would be blamed on this one.
-    const std::string errorFile = platform::DevicePath(ScriptErrorFile);
-    unlink(errorFile.c_str());
-
     if (!MakeExecutable(script))
         return Failed;
     if (!RunCommand(Quoted(script) + " " + arguments))
@@ -189,6 +208,31 @@ int RunScript(const std::string& script, const std::string& arguments, std::stri
         return Failed;
     }
     return TakeScriptError(errorFile, errorText);
+}
+
+/// Removes the error file when nothing was written into it.
+void RemoveUnusedErrorFile(const std::string& errorFile)
+{
+    struct stat status
+    {
+    };
+    if (lstat(errorFile.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+        unlink(errorFile.c_str());
+}
+
+int RunScript(const std::string& script, const std::string& arguments, std::string& errorText)
+{
+    // The script reports into a new file of this process, which nobody else can have put there or can replace: a file
+    // left by an earlier script would be blamed on this one, and a fifo would stop the script.
+    const std::string errorFile = platform::DevicePath(ScriptErrorFile);
+    if (!platform::CreateFileAnew(errorFile).IsOpen())
+    {
+        LogError("RepSrv::Cannot create %s", errorFile.c_str());
+        return Failed;
+    }
+    const int result = RunPreparedScript(script, arguments, errorFile, errorText);
+    RemoveUnusedErrorFile(errorFile);
+    return result;
 }
 
 } // namespace
@@ -338,9 +382,10 @@ int CRepro::Install(const Target& target)
     {
         if (!InstallBinaryFile(file.GetName(), target))
             return Failed;
-        // The whole install root, not only this package; a failure here does not fail the job.
+        // The whole install root, not only this package, so that no user but its owner can change what is installed
+        // there; a failure here does not fail the job.
         LogInfo("RepSrv::CRepro.Run Changing the Permissions on the Directory Tree");
-        RunCommand("chmod 777 -R " + Quoted(target.installRoot) + Silently);
+        RunCommand("chmod " + std::string(InstalledMode) + " -R " + Quoted(target.installRoot) + Silently);
     }
 
     if (m_scriptFiles.empty())

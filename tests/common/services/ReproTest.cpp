@@ -1,6 +1,7 @@
 #include "common/services/Repro.h"
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/UntrustedFiles.h"
 #include "tests/support/WireCase.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -150,7 +151,6 @@ TEST_F(ReproJob, EachKindOfFileGoesToItsPlace)
     EXPECT_TRUE(DeviceFileExists("/tmp/pkg.md5"));
     for (const char* gone : {"/mnt/sd/apps/pkg/old", "/etc/vci/config/apps/pkg/old", "/tmp/pkg.tgz", "/tmp/post.sh"})
         EXPECT_FALSE(DeviceFileExists(gone)) << gone;
-    EXPECT_EQ(fs::status(DevicePath("/mnt/sd/apps")).permissions(), fs::all_all);
     EXPECT_EQ(fs::status(DevicePath("/etc/vci/config/apps/pkg/RtVersion.bin")).permissions(), fs::perms(0755));
 
     EXPECT_EQ(RunToEnd(job), REPRO_STATUS_ERROR) << "the data is gone after the first run";
@@ -262,6 +262,84 @@ TEST_F(ReproJob, AScriptReportsThroughItsExitStatusOrTheErrorFile)
     EXPECT_EQ(RunToEnd(job), REPRO_STATUS_ERROR);
     EXPECT_EQ(job.m_strError, "7");
     EXPECT_FALSE(DeviceFileExists("/tmp/second.ran"));
+}
+
+TEST_F(ReproJob, AnErrorFileThatOthersCouldChangeIsNotBelieved)
+{
+    StartFileLog();
+    const auto runScript = [](const std::string& body) {
+        const std::string data = "#!/bin/sh\n" + body + "\n";
+        CRepro::CFile script("script", "sh", BytesOf(data), static_cast<unsigned>(data.size()));
+        EXPECT_EQ(script.Save(DevicePath("/tmp/")), 0);
+        std::string text;
+        return script.Execute(text);
+    };
+
+    // What was there before the script is never its report.
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        form.plant("/tmp/error.txt", "ERROR_7");
+        EXPECT_EQ(runScript(R"(touch "$0.ran")"), form.staysInPlace ? -1 : 0);
+        EXPECT_NE(DeviceFileExists("/tmp/script.ran"), form.staysInPlace);
+        RemoveDeviceEntry("/tmp/error.txt");
+        RemoveDeviceEntry("/tmp/script.ran");
+    }
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "ERROR_7");
+
+    // What the script leaves there counts only as a file that no one else can have changed.
+    const std::string report = "'" + DevicePath("/tmp/error.txt") + "'";
+    const struct
+    {
+        std::string body;
+        int result;
+    } cases[] = {
+        {"echo ERROR_7 > " + report + "; chmod 600 " + report, 7},
+        {"echo ERROR_7 > " + report + "; chmod 666 " + report, 0},
+        {"echo ERROR_7 > " + report + ".real; rm " + report + "; ln -s " + report + ".real " + report, 0},
+        {"rm " + report + "; mkfifo " + report, 0},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.body);
+        const std::size_t logged = ReadFileLog().size();
+        EXPECT_EQ(runScript(row.body), row.result);
+        if (row.result == 0)
+        {
+            EXPECT_THAT(ReadFileLog().substr(logged), HasSubstr("/tmp/error.txt is taken as absent"));
+        }
+        RemoveDeviceEntry("/tmp/error.txt");
+        RemoveDeviceEntry("/tmp/error.txt.real");
+    }
+}
+
+TEST_F(ReproJob, WhatIsInstalledCanBeChangedByItsOwnerAlone)
+{
+    const struct
+    {
+        const char* path;
+        mode_t before;
+        mode_t after;
+    } cases[] = {
+        {"/mnt/sd/apps/other/open", 0666, 0644},
+        {"/mnt/sd/apps/other/tool", 0777, 0755},
+        {"/mnt/sd/apps/other/private", 0600, 0644},
+        {"/mnt/sd/apps/other", 0777, 0755},
+        {"/mnt/sd/apps", 0777, 0755},
+    };
+    for (const auto& row : cases)
+    {
+        if (!DeviceFileExists(row.path))
+            WriteDeviceFile(row.path);
+        chmod(DevicePath(row.path).c_str(), row.before);
+    }
+    CRepro job("pkg", "application", "", 0, 0);
+    AddBinary(job, "app.bin");
+
+    ASSERT_EQ(RunToEnd(job), REPRO_STATUS_COMPLETE);
+    for (const auto& row : cases)
+        EXPECT_EQ(fs::status(DevicePath(row.path)).permissions(), fs::perms(row.after)) << row.path;
+    EXPECT_EQ(fs::status(DevicePath("/mnt/sd/apps/pkg/app.bin")).permissions(), fs::perms(0755));
 }
 
 TEST_F(ReproJob, ANameThatLeavesItsDirectoryEndsTheJobBeforeAnythingIsWritten)
