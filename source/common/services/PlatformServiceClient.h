@@ -39,7 +39,8 @@ QORN_EXPORT extern bool g_bCombinedClientServer;
 /// What all clients of the device's services share: addresses, cipher, one connection and the exchange on it.
 ///
 /// The clients of one owner share an error. A transport failure or an abort sets it to `CommunicationLost`, which every
-/// later exchange returns without touching the network. Nothing clears it.
+/// later exchange returns without touching the network. Only the stop of a session whose connect has failed clears it
+/// (`CSessionServiceClient::StopConnection`).
 class CPlatformServiceClient : public IClientSocketEvent
 {
 public:

@@ -117,6 +117,12 @@ int CSessionServiceClient::DeleteConnection(unsigned int sessionId, unsigned int
     return result;
 }
 
+int CSessionServiceClient::StopConnection(unsigned int sessionId, unsigned int shutdownOpts)
+{
+    m_riSharedError = 0;
+    return DeleteConnection(sessionId, shutdownOpts, 0);
+}
+
 int CSessionServiceClient::GetActiveSessions(CSessionList& list)
 {
     const CRecursiveLock lock(m_mutexClient);

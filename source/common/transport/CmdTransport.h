@@ -152,6 +152,7 @@ private:
     int IdentifyVCI(unsigned int sessionId, unsigned int& moduleId, VCI_IF_TYPE& ifType, CVCIStatus& status);
     int SessionDisconnect_Ver2(unsigned int shutdownOpts);
     int FinishPendingDisconnect();
+    int EndSession(UNUM32 sessionId, unsigned int shutdownOpts, bool connectFailed);
 
     // CmdTransportModule.cpp
     int StartApplication(unsigned int& appHandle);
@@ -252,6 +253,7 @@ private:
     std::atomic<bool> m_bLossReported{false};
     std::atomic<bool> m_bSessionConnected{false};
     std::atomic<bool> m_bSessionActive{false};     ///< the PDU session is up
+    std::atomic<bool> m_bStartFailed{false};       ///< the latest `StartPDU` failed; the stop still goes to the device
     std::atomic<bool> m_bDisconnectPending{false}; ///< the device is expected to close the event connection
     std::atomic<bool> m_bFirmwareUpdate{false};
     std::atomic<bool> m_bLegacy{false};

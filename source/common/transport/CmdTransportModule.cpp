@@ -75,6 +75,7 @@ UNUM32 CCmdTransport::StartPDU()
     }
     if (result == 0)
         ThreadStartup();
+    m_bStartFailed = result != 0;
     LogInfo("CCmdTransport::AutoStart Leaving iRet = %d", result);
     return static_cast<UNUM32>(result);
 }

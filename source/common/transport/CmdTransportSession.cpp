@@ -115,7 +115,7 @@ int CCmdTransport::SessionConnect_Ver2(CContext* context, unsigned int& moduleId
         result = ReadFirmwareVersion(status, firmware);
     if (result != 0)
     {
-        m_VCIServiceClient.DeleteConnection(newSessionId, 0, 0);
+        EndSession(newSessionId, 0, true);
         return result;
     }
 
@@ -228,7 +228,7 @@ int CCmdTransport::SessionDisconnect_Ver2(unsigned int shutdownOpts)
     // The session's threads are awaited next, and one of them may be reporting a loss.
     lock.unlock();
 
-    const int result = m_VCIServiceClient.DeleteConnection(sessionId, shutdownOpts, 0);
+    const int result = EndSession(sessionId, shutdownOpts, m_bStartFailed.exchange(false));
     LogInfo("SessionDisconnect_Ver2 DeleteConnection iRet = %d", result);
     if (std::exchange(m_bRadioLink, false))
     {
@@ -239,6 +239,16 @@ int CCmdTransport::SessionDisconnect_Ver2(unsigned int shutdownOpts)
     m_eIfType = VCI_IF_NONE;
     LogInfo("SessionDisconnect_Ver2 Leaving 3 iRet = %d", result);
     return result;
+}
+
+/// A connect that has failed stops its session as a clean disconnect does. A transport failure of one of its requests
+/// has set the service clients' shared error, which alone would keep the stop from the device: only the loss of the
+/// device makes the end a local one.
+int CCmdTransport::EndSession(UNUM32 sessionId, unsigned int shutdownOpts, bool connectFailed)
+{
+    if (connectFailed && m_uiStatus == 0)
+        return m_VCIServiceClient.StopConnection(sessionId, shutdownOpts);
+    return m_VCIServiceClient.DeleteConnection(sessionId, shutdownOpts, 0);
 }
 
 /// A session that is already being ended can be disconnected again only to leave a firmware update.

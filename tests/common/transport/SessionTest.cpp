@@ -94,10 +94,13 @@ TEST_F(TransportSession, FailedConnectLeavesNoSession)
     CSessionList unlisted;
     device.traffic.Script(Id::SID_GET_ACTIVE_SESSIONS_SEND, Fault::Reply(unlisted));
     EXPECT_EQ(TryConnect(), -1);
+    // The transport failure of another service's request does not keep the stop from the session service.
+    device.traffic.Script(Id::SID_GET_CONFIG_SEND, Fault::Reset());
+    EXPECT_EQ(TryConnect(), Lost);
     device.configuration.Config().Remove(standin::ConfigGroup::Vci, "SerialNumber");
     EXPECT_EQ(TryConnect(), -1);
 
-    EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 2u);
+    EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 3u);
     EXPECT_THAT(device.session.Sessions(), IsEmpty());
     EXPECT_EQ(TryStart(), 0xFFFFFFFF);
     _VCI_VERSION_INFO versions;
