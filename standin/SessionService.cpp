@@ -98,10 +98,11 @@ void CSessionService::StartSession(const CSessionStart_Send& request, CSessionSt
     m_configuration.ServeQueries(session->server);
     m_reprogramming.ServeCheck(session->server);
     ServeAnalogueInputs(session->server);
-    session->server.Start();
 
     DropAbandonedSessions();
     const CLock lock(m_mutex);
+    if (m_behaviour.sessionPortListens)
+        session->server.Start();
     session->id = m_behaviour.fixedId != 0 ? m_behaviour.fixedId : m_uiNextId++;
     m_sessions.push_back(session);
 

@@ -29,6 +29,8 @@ struct SessionBehaviour
     UNUM32 fixedId = 0;
     VCI_IF_TYPE listedInterface = VCI_IF_LOCAL;
     bool closeUpstreamOnStop = true;
+    /// Without, the start reply names a session port on which nothing listens.
+    bool sessionPortListens = true;
 };
 
 /// Port 9002, and a port and an upstream connection for each session. A session never times out: it ends with its stop,

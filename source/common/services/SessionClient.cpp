@@ -79,6 +79,9 @@ int CSessionClient::Initialize(unsigned int port, unsigned int& sessionId, std::
         {
             result = CPlatformServiceClient::Initialize(reply.m_uiSessionPort, true);
             m_bOwnConnection = result == 0;
+            // The service holds the session from its reply on.
+            if (result != 0)
+                RequestStop(reply.m_uiSessionId, 0);
         }
         if (result != 0)
         {

@@ -42,7 +42,7 @@ public:
     CSessionClient(IEvent* eventSink, CPlatformServiceClient* parent, std::atomic<int>& sharedError);
     ~CSessionClient() override;
 
-    /// Starts the session. A failure leaves no thread and no socket.
+    /// Starts the session. A failure leaves no thread, no socket, and no session that the service has named.
     int Initialize(unsigned int port, unsigned int& sessionId, std::string& text1, std::string& text2,
                    std::string& text3, std::string& text4, bool noKeepAlive, unsigned int uiUniqueId,
                    unsigned int uiClientType, unsigned int uiIfType);

@@ -14,6 +14,9 @@ namespace
 
 using RuntimeLifeCycle = LoadedRuntime;
 
+/// A socket's own code, which the runtime passes on as it is.
+constexpr UNUM32 ConnectionRefused = 0x2434;
+
 std::vector<std::string> SystemLog()
 {
     std::vector<std::string> lines;
@@ -128,6 +131,11 @@ TEST_F(RuntimeLifeCycle, ConnectTellsWhatIsWrong)
     withCredentials.texts[1] = "workshop";
     m_device.session.SetBehaviour(withCredentials);
     EXPECT_EQ(Connect(), QUV_RT_ERR_GENERAL);
+    EXPECT_THAT(m_device.session.Sessions(), IsEmpty());
+    standin::SessionBehaviour withoutSessionPort;
+    withoutSessionPort.sessionPortListens = false;
+    m_device.session.SetBehaviour(withoutSessionPort);
+    EXPECT_EQ(Connect(), ConnectionRefused);
     EXPECT_THAT(m_device.session.Sessions(), IsEmpty());
 
     m_device.session.SetBehaviour({});
