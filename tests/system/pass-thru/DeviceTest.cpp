@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <utility>
 
 using namespace testing;
 using standin::CanMessage;
@@ -79,6 +80,16 @@ TEST_F(PassThruDevice, OpensAgainAndAgainAndUnloadsTheDeviceLibraryEachTime)
         ASSERT_EQ(PassThruOpen(nullptr, &m_ulDevice), STATUS_NOERROR) << LastError();
     }
     EXPECT_EQ(m_device.session.Sessions().size(), 1U);
+}
+
+TEST_F(PassThruDevice, ALostDeviceIsClosedOnThisSideAlone)
+{
+    m_device.traffic.Script(CSerialize::SID_IOCTL_SEND, standin::Fault::Reset());
+    J2534_ULONG value = 0;
+    EXPECT_NE(PassThruIoctl(m_ulDevice, READ_VBATT, nullptr, &value), STATUS_NOERROR);
+    EXPECT_EQ(PassThruClose(std::exchange(m_ulDevice, 0)), STATUS_NOERROR) << LastError();
+    EXPECT_EQ(m_device.traffic.Count(CSerialize::SID_SESSION_STOP_SEND), 0U);
+    EXPECT_EQ(m_device.session.Sessions().size(), 1U) << "left to the device's timer";
 }
 
 TEST_F(PassThruDevice, ALostDeviceEndsBlockedCallsAndCanBeOpenedAgain)

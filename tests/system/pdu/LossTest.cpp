@@ -78,6 +78,15 @@ TEST_F(Loss, IsReportedEverywhereOnceAndANewConnectWorks)
     EXPECT_EQ(vciEvents.Await(2), Reports(1));
 }
 
+TEST_F(Loss, EndsTheSessionOnThisSideAloneAndLeavesItToTheDevicesTimer)
+{
+    device.traffic.Script(CSerialize::SID_START_COMPRIMITIVE_SEND, Fault::Reset());
+    EXPECT_EQ(Send(OpenLink(), {0x3E, 0x00}), PDU_ERR_FCT_FAILED);
+    EXPECT_OK(PDUModuleDisconnect(hMod));
+    EXPECT_EQ(device.traffic.Count(CSerialize::SID_SESSION_STOP_SEND), 0U);
+    EXPECT_EQ(device.session.Sessions().size(), 1U) << "left to the device's timer";
+}
+
 TEST_F(Loss, CallbackMayReconnect)
 {
     CRecorder<UNUM32> results;

@@ -156,6 +156,16 @@ TEST_F(RuntimeLifeCycle, DisconnectAlwaysClosesAndReconnectGivesTheSameHandle)
     EXPECT_OK(RT(PendantReprogram)(first));
 }
 
+TEST_F(RuntimeLifeCycle, DisconnectAfterALossTellsTheDeviceNothing)
+{
+    ConstructAndConnect();
+    m_device.traffic.Script(CSerialize::SID_SET_IO_SEND, standin::Fault::Reset());
+    ASSERT_EQ(RT(SetLED)(m_hVCI, 1, QUV_RT_LED_ON, 0), QUV_RT_ERR_COMMUNICATION_LOST);
+    EXPECT_OK(RT(Disconnect)(m_hVCI));
+    EXPECT_EQ(m_device.traffic.Count(CSerialize::SID_SESSION_STOP_SEND), 0U);
+    EXPECT_EQ(m_device.session.Sessions().size(), 1U) << "left to the device's timer";
+}
+
 TEST_F(RuntimeLifeCycle, LogShowsEachLayerAndWhichCheckFailed)
 {
     ConstructAndConnect();
