@@ -394,6 +394,33 @@ void WalkPushFaults(const SessionFactory& factory, const WalkLimits& limits)
     Walk(factory, limits, true);
 }
 
+std::vector<SessionStep> CModuleWalkedSession::Steps()
+{
+    std::vector<SessionStep> steps = Calls();
+    for (SessionStep& step : steps)
+    {
+        step.call = [this, first = &step == &steps.front(), call = std::move(step.call)] {
+            if (first)
+                m_bFailed = false;
+            const long result = call();
+            m_bFailed = m_bFailed || result != 0;
+            return result;
+        };
+    }
+    return steps;
+}
+
+void CModuleWalkedSession::CleanUp()
+{
+    Calls().back().call();
+}
+
+void CModuleWalkedSession::DropAbandoned()
+{
+    m_standIn.pdu.DropAbandonedSessions();
+    m_standIn.session.DropAbandonedSessions();
+}
+
 void ExpectDeviceSessions(standin::CStandIn& device, std::size_t count)
 {
     EXPECT_EQ(device.session.Sessions().size(), count) << "the device's sessions";

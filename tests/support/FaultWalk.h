@@ -42,6 +42,29 @@ public:
     virtual void DropAbandoned() = 0;
 };
 
+/// What the walked sessions of the APIs that connect a module share: they note whether any of their calls has failed
+/// since the first began, clean up with their last call, and let the device forget the sessions and protocol sessions
+/// that their clients have left.
+class CModuleWalkedSession : public IWalkedSession
+{
+public:
+    std::vector<SessionStep> Steps() final;
+    void CleanUp() final;
+    void DropAbandoned() final;
+
+protected:
+    explicit CModuleWalkedSession(standin::CStandIn& device) : m_standIn(device) {}
+
+    /// The calls of the session, which begin with opening the API and end with closing it.
+    virtual std::vector<SessionStep> Calls() = 0;
+    /// Whether a call of the session has failed so far.
+    bool HasFailed() const { return m_bFailed; }
+
+private:
+    standin::CStandIn& m_standIn;
+    bool m_bFailed = false;
+};
+
 /// Makes a new fixture, with its stand-in device and its library loaded.
 using SessionFactory = std::function<std::unique_ptr<IWalkedSession>()>;
 

@@ -25,10 +25,10 @@ constexpr UNUM32 Battery = 12345;
 
 /// Opens the device, connects an ISO 15765 channel with its flow-control filter, sets it up, reads the battery's
 /// voltage, asks the control unit for the VIN and reads the answer, and closes everything again.
-class PassThruSession : public PassThruSystem, public IWalkedSession
+class PassThruSession : public PassThruSystem, public CModuleWalkedSession
 {
 public:
-    PassThruSession()
+    PassThruSession() : CModuleWalkedSession(m_device)
     {
         standin::Connector connector = m_device.vehicle.GetConnector();
         connector.batteryMillivolts = Battery;
@@ -39,9 +39,10 @@ public:
 
     standin::CTraffic& Traffic() override { return m_device.traffic; }
 
-    std::vector<SessionStep> Steps() override
+protected:
+    std::vector<SessionStep> Calls() override
     {
-        std::vector<SessionStep> steps{
+        return {
             {"PassThruOpen", [this] { return Open(); }, [this] { ExpectDeviceSessions(m_device, 1); }},
             {"PassThruConnect", [this] { return Connect(ISO15765, 500000); },
              [this] { EXPECT_EQ(m_device.vehicle.Links().size(), 1U) << "the device's links"; }},
@@ -61,34 +62,15 @@ public:
             {"PassThruIoctl CLEAR_RX_BUFFER", [this] { return Ioctl(CLEAR_RX_BUFFER); }},
             {"PassThruDisconnect", [this] { return PassThruDisconnect(m_ulChannel); },
              [this] { EXPECT_TRUE(m_device.vehicle.Links().empty()) << "the device's links"; }},
-            {"PassThruClose", [this] { return Close(); }, [this] { ExpectNoSessionHeld(m_device, m_bFailed); }},
+            {"PassThruClose", [this] { return Close(); }, [this] { ExpectNoSessionHeld(m_device, HasFailed()); }},
         };
-        for (SessionStep& step : steps)
-            step.call = [this, call = std::move(step.call)] { return Noted(call()); };
-        return steps;
-    }
-
-    void CleanUp() override { Close(); }
-
-    void DropAbandoned() override
-    {
-        m_device.pdu.DropAbandonedSessions();
-        m_device.session.DropAbandonedSessions();
     }
 
 private:
-    /// Each session starts with no failure seen.
     J2534_LONG Open()
     {
-        m_bFailed = false;
         const J2534_LONG status = PassThruOpen(nullptr, &m_ulDevice);
         m_bOpen = status == STATUS_NOERROR;
-        return status;
-    }
-
-    long Noted(long status)
-    {
-        m_bFailed = m_bFailed || status != STATUS_NOERROR;
         return status;
     }
 
@@ -147,7 +129,6 @@ private:
     }
 
     bool m_bOpen = false;
-    bool m_bFailed = false; ///< since the last open
     J2534_ULONG m_ulBattery = 0;
     Bytes m_answer;
 };

@@ -24,17 +24,20 @@ Bytes Answer()
 
 /// What the example does: connects the module, opens a link on CAN, asks the control unit for the VIN and takes the
 /// answer, and closes everything again.
-class PduSession : public Library, public IWalkedSession
+class PduSession : public Library, public CModuleWalkedSession
 {
 public:
+    PduSession() : CModuleWalkedSession(device) {}
+
     void TestBody() override {}
 
     standin::CTraffic& Traffic() override { return device.traffic; }
 
-    std::vector<SessionStep> Steps() override
+protected:
+    std::vector<SessionStep> Calls() override
     {
-        std::vector<SessionStep> steps{
-            {"PDUConstruct", [this] { return Construct(); }},
+        return {
+            {"PDUConstruct", [this] { return PDUConstruct(nullptr, this); }},
             {"PDUGetModuleIds", [this] { return FindModule(); },
              [this] { EXPECT_EQ(m_strModule, std::to_string(device.settings.serialNumber)) << "the module found"; }},
             {"PDUModuleConnect", [this] { return PDUModuleConnect(hMod); },
@@ -56,36 +59,12 @@ public:
             {"PDUDestroyComLogicalLink", [this] { return PDUDestroyComLogicalLink(hMod, m_hCLL); },
              [this] { EXPECT_TRUE(device.vehicle.Links().empty()) << "the device's links"; }},
             {"PDUModuleDisconnect", [this] { return PDUModuleDisconnect(hMod); },
-             [this] { ExpectNoSessionHeld(device, m_bFailed); }},
+             [this] { ExpectNoSessionHeld(device, HasFailed()); }},
             {"PDUDestruct", [this] { return PDUDestruct(); }},
         };
-        for (SessionStep& step : steps)
-            step.call = [this, call = std::move(step.call)] { return Noted(call()); };
-        return steps;
-    }
-
-    void CleanUp() override { PDUDestruct(); }
-
-    void DropAbandoned() override
-    {
-        device.pdu.DropAbandonedSessions();
-        device.session.DropAbandonedSessions();
     }
 
 private:
-    /// Each session starts with no failure seen.
-    UNUM32 Construct()
-    {
-        m_bFailed = false;
-        return PDUConstruct(nullptr, this);
-    }
-
-    long Noted(long result)
-    {
-        m_bFailed = m_bFailed || result != 0;
-        return result;
-    }
-
     /// Without a module the calls go on with a handle that nothing has. Keeps the name of the module found.
     UNUM32 FindModule()
     {
@@ -164,7 +143,6 @@ private:
         return ended && !m_result.empty() ? 0 : PDU_ERR_EVENT_QUEUE_EMPTY;
     }
 
-    bool m_bFailed = false; ///< since the last construction
     std::string m_strModule;
     UNUM32 m_hCLL = Unknown;
     UNUM32 m_hCoP = Unknown;
