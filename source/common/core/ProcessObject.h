@@ -36,12 +36,14 @@ public:
             return false;
         // A destructor may use an older object, or even build one anew, so none is destroyed under the list's lock.
         while (CProcessObjects* const object = TakeNewest())
-            object->Destroy();
+            object->m_pfnDestroy(*object);
         return true;
     }
 
 protected:
-    CProcessObjects() = default;
+    /// `destroy` destroys the object and leaves it to be built anew. No virtual function: a process-wide object may
+    /// still be reached while the program exits, after its holder's destructor has run.
+    explicit CProcessObjects(void (*destroy)(CProcessObjects&)) : m_pfnDestroy(destroy) {}
     ~CProcessObjects() = default;
 
     /// Call once the object is built.
@@ -51,8 +53,6 @@ protected:
         m_pOlder = m_pNewest;
         m_pNewest = this;
     }
-
-    virtual void Destroy() = 0;
 
 private:
     static CProcessObjects* TakeNewest()
@@ -69,6 +69,7 @@ private:
 
     static inline std::mutex m_mutexList;
     static inline CProcessObjects* m_pNewest = nullptr;
+    void (*const m_pfnDestroy)(CProcessObjects&);
     CProcessObjects* m_pOlder = nullptr;
 };
 
@@ -82,7 +83,7 @@ template <typename T>
 class CProcessObject : private CProcessObjects
 {
 public:
-    CProcessObject() { Build(); }
+    CProcessObject() : CProcessObjects(&CProcessObject::Destroy) { Build(); }
 
     ~CProcessObject()
     {
@@ -115,10 +116,10 @@ private:
         return object;
     }
 
-    void Destroy() override
+    static void Destroy(CProcessObjects& holder)
     {
-        T* const object = m_pObject.exchange(nullptr, std::memory_order_acq_rel);
-        if (object)
+        auto& self = static_cast<CProcessObject&>(holder);
+        if (T* const object = self.m_pObject.exchange(nullptr, std::memory_order_acq_rel))
             object->~T();
     }
 
