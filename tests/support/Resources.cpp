@@ -3,8 +3,17 @@
 #include "tests/support/Waiting.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Also empties the quarantine, where freed blocks would otherwise stay resident.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 namespace
 {
@@ -43,4 +52,17 @@ testing::AssertionResult CResourceCheck::NothingLeft() const
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << CountThreads() - m_lThreads << " threads and "
                                        << CountDescriptors() - m_lDescriptors << " descriptors are left";
+}
+
+std::size_t ResidentBytes()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 /// Counts the process's threads and descriptors, to show that an operation leaves none behind.
 class CResourceCheck
 {
@@ -15,3 +17,8 @@ private:
     long m_lThreads;
     long m_lDescriptors;
 };
+
+/// The process's resident memory, once the allocator has given the system back what it holds free.
+std::size_t ResidentBytes();
+
+constexpr std::size_t MiB = 1024 * 1024;

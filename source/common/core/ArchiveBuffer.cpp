@@ -229,6 +229,16 @@ bool CArchiveBuffer::AllocateData(unsigned int count)
     return true;
 }
 
+UNUM8* CArchiveBuffer::ExtendData(UNUM32 count)
+{
+    RequireMode(false, __PRETTY_FUNCTION__);
+    if (!CheckMemory(count))
+        return nullptr;
+    UNUM8* const part = GetDataStart() + m_uiCursor;
+    m_uiCursor = m_uiHeld = m_uiCursor + count;
+    return part;
+}
+
 bool CArchiveBuffer::SetData(const unsigned char* bytes, UNUM32 count)
 {
     RequireMode(false, __PRETTY_FUNCTION__);

@@ -72,6 +72,9 @@ public:
     /// Makes room for `count` bytes that the caller places at `GetData`, and moves the cursor behind them. The cursor
     /// must stand at the start. What the block held stays, so the bytes may also be placed first.
     bool AllocateData(unsigned int count);
+    /// For bytes that arrive in parts: makes room for `count` more behind those placed so far, moves the cursor
+    /// behind them and gives where they go. Null when the buffer cannot grow, which leaves it empty.
+    UNUM8* ExtendData(UNUM32 count);
     /// Copies `count` bytes in; they can be read at once. The cursor must stand at the start.
     bool SetData(const unsigned char* bytes, UNUM32 count);
     /// The start of the data; `count` is the distance to the cursor.

@@ -146,6 +146,7 @@ private:
     UNUM32 RecvBlock(unsigned char*& reply, unsigned int& replyLength);
     UNUM32 RecvLength(UNUM32& length, unsigned int timeoutMs, const RecvCodes& codes);
     UNUM32 Recv(unsigned char* data, unsigned int length, unsigned int timeoutMs, const RecvCodes& codes);
+    UNUM32 RecvParts(CArchiveBuffer& in, UNUM32 count, unsigned int timeoutMs, const RecvCodes& codes);
 
     SocketWait Select(short events, unsigned int seconds);
     UNUM32 WaitFor(const char* operation, short events, unsigned int timeoutMs);

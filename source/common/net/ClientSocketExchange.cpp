@@ -4,6 +4,7 @@
 #include "common/core/Log.h"
 #include "common/net/SocketSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -197,12 +198,13 @@ UNUM32 CClientSocket::RecvFrame(CArchiveBuffer& in, unsigned int timeoutMs)
         return result;
     if (length >= LengthSize && length < LengthSize + CArchiveBuffer::ID_SIZE)
         return Fail(BodyCodes.closed, BodyCodes.closedText);
-    if (length < LengthSize || length > MaxFrameLength || !in.AllocateData(length - LengthSize))
-        return Fail(BadReplyLength, "SendRecv_ArchiveBuffer uiMsgSize = " + std::to_string(length));
-
-    unsigned int size = 0;
-    unsigned char* body = in.GetData(size);
-    return Recv(body, size, timeoutMs, BodyCodes);
+    // Allocating no bytes empties `in`, and fails unless it is new or reset.
+    UNUM32 result = length < LengthSize || length > MaxFrameLength || !in.AllocateData(0)
+                        ? BadReplyLength
+                        : RecvParts(in, length - LengthSize, timeoutMs, BodyCodes);
+    if (result == BadReplyLength)
+        result = Fail(BadReplyLength, "SendRecv_ArchiveBuffer uiMsgSize = " + std::to_string(length));
+    return result;
 }
 
 UNUM32 CClientSocket::RecvBlock(unsigned char*& reply, unsigned int& replyLength)
@@ -219,12 +221,33 @@ UNUM32 CClientSocket::RecvBlock(unsigned char*& reply, unsigned int& replyLength
     if (length > MaxFrameLength)
         return Fail(BadReplyLength, "SendRecv_Bytes uiMsgSize = " + std::to_string(length));
 
+    CArchiveBuffer in(false, std::min(length, CArchiveBuffer::GROW_SIZE));
+    if (const UNUM32 result = RecvParts(in, length, BlockReplyWaitMs, BodyCodes))
+        return result == BadReplyLength ? Failed : result;
+
     std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[length]);
     if (!block)
         return Failed;
-    if (const UNUM32 result = Recv(block.get(), length, BlockReplyWaitMs, BodyCodes))
-        return result;
+    unsigned int size = 0;
+    std::copy_n(in.GetData(size), length, block.get());
     reply = block.release();
+    return 0;
+}
+
+/// Places `count` bytes in `in` behind those it holds, growing it as they arrive. `BadReplyLength`, unlogged, tells
+/// that it could not grow.
+UNUM32 CClientSocket::RecvParts(CArchiveBuffer& in, UNUM32 count, unsigned int timeoutMs, const RecvCodes& codes)
+{
+    for (UNUM32 missing = count; missing > 0;)
+    {
+        const UNUM32 part = NextFramePart(in, missing);
+        unsigned char* const bytes = in.ExtendData(part);
+        if (!bytes)
+            return BadReplyLength;
+        if (const UNUM32 result = Recv(bytes, part, timeoutMs, codes))
+            return result;
+        missing -= part;
+    }
     return 0;
 }
 

@@ -48,6 +48,8 @@ void CServerSocket::RunTCP()
                 LogInfo("SrvSkt::RunTCP Leaving %d", fault->exit);
                 return;
             }
+            KeepWorkingSize(in);
+            KeepWorkingSize(out);
             if (fault == &NoPeer)
             {
                 // What made `accept` fail, such as a lack of descriptors, seldom passes at once.
@@ -143,21 +145,32 @@ const CServerSocket::Fault* CServerSocket::RecvFrame(CArchiveBuffer& in)
 
     const UNUM32 length = ReadWireWord(word);
     in.Reset(false);
-    if (length < LengthSize || length > MaxFrameLength || !in.AllocateData(length - LengthSize))
+    if (length < LengthSize || length > MaxFrameLength || !in.AllocateData(0))
     {
         CloseConnection("RunTCP", State::RecvFailed);
         return &BodyLost;
     }
 
-    unsigned int size = 0;
-    unsigned char* body = in.GetData(size);
-    if (RecvFromRemote(reinterpret_cast<char*>(body), size) != 0)
-        return &BodyLost;
-    if (m_state != State::Connected)
-        return &ClosedInFrame;
+    for (UNUM32 missing = length - LengthSize; missing > 0;)
+    {
+        const UNUM32 count = NextFramePart(in, missing);
+        UNUM8* const part = in.ExtendData(count);
+        if (!part)
+        {
+            CloseConnection("RunTCP", State::RecvFailed);
+            return &BodyLost;
+        }
+        if (RecvFromRemote(reinterpret_cast<char*>(part), count) != 0)
+            return &BodyLost;
+        if (m_state != State::Connected)
+            return &ClosedInFrame;
+        missing -= count;
+    }
 
     if (IsLogged(LogLevel::Info))
     {
+        unsigned int size = 0;
+        const unsigned char* body = in.GetData(size);
         const RecordName name(body, size);
         LogInfo("SrvSkt::RunTCP Recv ID = %d [%s]", name.id, name.text);
     }

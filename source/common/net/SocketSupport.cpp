@@ -1,5 +1,6 @@
 #include "common/net/SocketSupport.h"
 
+#include "common/core/ArchiveBuffer.h"
 #include "common/net/SocketTime.h"
 #include "common/records/Serialize.h"
 
@@ -60,6 +61,20 @@ const char* DescribeErrno(int error)
     char unknown[64];
     const char* text = strerror_r(error, unknown, sizeof unknown);
     return text == unknown ? nullptr : text;
+}
+
+UNUM32 NextFramePart(const CArchiveBuffer& in, UNUM32 missing)
+{
+    unsigned int held = 0;
+    in.GetData(held);
+    const UNUM32 room = in.GetCapacity() - held;
+    return std::min(missing, std::max({room, held, CArchiveBuffer::GROW_SIZE}));
+}
+
+void KeepWorkingSize(CArchiveBuffer& archive)
+{
+    if (archive.GetCapacity() > WorkingFrameSize)
+        archive.Reinit();
 }
 
 RecordName::RecordName(const unsigned char* record, unsigned int size)

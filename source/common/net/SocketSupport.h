@@ -9,10 +9,14 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+class CArchiveBuffer;
+
 // What the sockets of this folder have in common.
 
-/// Far above the largest record; keeps a peer's length word from sizing an allocation at will.
+/// Far above the largest record. A buffer grows only with the bytes that arrive, whatever a length word announces.
 constexpr UNUM32 MaxFrameLength = 256 * 1024 * 1024;
+/// What a socket's own buffer keeps between frames; a larger frame's memory goes back when it has been handled.
+constexpr UNUM32 WorkingFrameSize = 64 * 1024;
 constexpr int SocketBufferSize = 1024 * 1024;
 constexpr const char* MulticastGroup = "225.1.1.1";
 
@@ -68,6 +72,13 @@ inline UNUM32 ReadWireWord(const void* bytes)
     const auto* byte = static_cast<const unsigned char*>(bytes);
     return UNUM32{byte[0]} | UNUM32{byte[1]} << 8 | UNUM32{byte[2]} << 16 | UNUM32{byte[3]} << 24;
 }
+
+/// How many of the `missing` bytes of a frame to place in `in` next: the room that is left, or as many as it holds
+/// already. So the buffer grows with the bytes that have arrived, at most doubling at a time.
+UNUM32 NextFramePart(const CArchiveBuffer& in, UNUM32 missing);
+
+/// Gives back what a large frame made `archive` take, keeping the mode.
+void KeepWorkingSize(CArchiveBuffer& archive);
 
 /// A record's identifier, without the cipher bit, and its name, for log lines.
 struct RecordName

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 
@@ -67,6 +70,31 @@ TEST(ArchiveBuffer, ShortFrameNeverShowsThePreviousOne)
         EXPECT_EQ(value, 77U);
         EXPECT_FALSE(archive.IsEncrypted());
     }
+}
+
+TEST(ArchiveBuffer, PartsPlacedOneBehindAnotherReadAsOneRecordUntilOneCannotGrow)
+{
+    CArchiveBuffer archive(false, 4);
+    const UNUM32 id = 1505;
+    std::memcpy(archive.ExtendData(sizeof id), &id, sizeof id);
+    UNUM8* const rest = archive.ExtendData(9000);
+    ASSERT_NE(rest, nullptr);
+    std::fill_n(rest, 9000, 0xAB);
+
+    unsigned int placed = 0;
+    archive.GetData(placed);
+    EXPECT_EQ(placed, 9004U);
+    archive.Reset(false);
+    UNUM32 read = 0;
+    std::vector<UNUM8> bytes(9000);
+    EXPECT_TRUE(archive.Read(read) && archive.Read(bytes.data(), 9000));
+    EXPECT_EQ(read, id);
+    EXPECT_EQ(bytes, std::vector<UNUM8>(9000, 0xAB));
+    EXPECT_FALSE(archive.Read(bytes.data(), 1));
+
+    EXPECT_EQ(archive.ExtendData(0xFFFFFFFC), nullptr);
+    EXPECT_EQ(archive.GetCapacity(), 0U);
+    EXPECT_EQ(archive.GetObjectId(), 0U);
 }
 
 TEST(ArchiveBuffer, ReadsEndAtWhatWasWritten)

@@ -141,6 +141,29 @@ TEST_F(ClientSocket, EachFaultOfThePeerGivesItsCodeAndTheNextExchangeConnectsAne
     }
 }
 
+TEST_F(ClientSocket, ReplyTakesMemoryOnlyAsItsBytesArrive)
+{
+    Bytes record = WireBytes("#1502");
+    for (UNUM32 i = 0; i < 300000; ++i)
+        record.push_back(static_cast<UNUM8>(i % 251));
+    Bytes reply = WireBytes("#" + std::to_string(record.size() + 4));
+    reply.insert(reply.end(), record.begin(), record.end());
+
+    CClientSocket socket(false);
+    ASSERT_EQ(Open(socket), 0u);
+    for (const auto& [answer, code] :
+         {std::pair{reply, 0u}, {WireBytes("#0x0FFFFFF0 #1502 AB*1000"), ClosedDuringBody}})
+    {
+        const auto peer = Serve([bytes = answer](CRawSocket& raw) { raw.Send(bytes); });
+        EXPECT_EQ(Exchange(socket), code);
+        EXPECT_LT(m_in.GetCapacity(), 2 * record.size());
+        if (code == 0)
+        {
+            EXPECT_EQ(Unread(), record);
+        }
+    }
+}
+
 TEST_F(ClientSocket, PeerThatAnswersButStaysOpenIsAFailureAfterTenSeconds)
 {
     SetSocketSecond(20ms);

@@ -1,6 +1,7 @@
 #include "common/net/ServerSocket.h"
 
 #include "common/net/ClientSocket.h"
+#include "common/net/SocketSupport.h"
 #include "common/net/SocketTime.h"
 #include "tests/support/Collector.h"
 #include "tests/support/OwnNetwork.h"
@@ -11,8 +12,12 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
+
+#include <unistd.h>
 
 using namespace ServerSocketError;
 using namespace std::chrono_literals;
@@ -20,6 +25,13 @@ using testing::ElementsAre;
 
 namespace
 {
+std::size_t VirtualBytes()
+{
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 // What the sink does with a record, by its identifier. It echoes every other.
 constexpr UNUM32 Refused = 1;
 constexpr UNUM32 Throws = 2;
@@ -36,6 +48,7 @@ protected:
             const std::lock_guard lock(m_mutex);
             m_records.emplace_back(record, record + size);
             m_strEnds = std::string(remote) + " to " + local;
+            m_capacities.emplace_back(in.GetCapacity(), out.GetCapacity());
         }
         Note("data");
 
@@ -50,6 +63,8 @@ protected:
 
     int OnErrorDetected(int error) override
     {
+        if (m_atReport)
+            m_atReport();
         Note(error == CServerSocket::iREMOTE_SHUTDOWN ? "closed" : "lost");
         return m_iAnswer;
     }
@@ -75,6 +90,8 @@ protected:
     std::mutex m_mutex; ///< guards the records and their ends
     std::vector<Bytes> m_records;
     std::string m_strEnds;
+    std::vector<std::pair<UNUM32, UNUM32>> m_capacities; ///< of the two archives as each record came
+    std::function<void()> m_atReport;                    ///< set before the socket starts
     std::atomic<int> m_iAnswer{0};
     CServerSocket m_server{this};
 
@@ -126,6 +143,33 @@ TEST_F(ServerSocket, FramesArriveWholeAndInOrderHoweverTheStreamIsCut)
     EXPECT_EQ(Calls(502).back(), "closed");
     EXPECT_TRUE(m_records == records);
     EXPECT_EQ(m_strEnds, "127.0.0.2 to 127.0.0.1");
+}
+
+TEST_F(ServerSocket, FrameTakesMemoryOnlyAsItsBytesArriveAndGivesItBackOnceHandled)
+{
+    std::size_t virtualAtReport = 0;
+    m_atReport = [&] { virtualAtReport = VirtualBytes(); };
+    Start(true);
+    CRawSocket peer = Connect();
+    peer.Send("#12 #1505 #1");
+    ASSERT_EQ(peer.Recv(12), WireBytes("#12 #1505 #1"));
+
+    const Bytes large = WireBytes("#1505 #2 AB*2000000");
+    peer.Send(WireBytes("#" + std::to_string(large.size() + 4)));
+    peer.Send(large);
+    EXPECT_EQ(peer.Recv(large.size() + 4).size(), large.size() + 4);
+    peer.Send("#12 #1505 #3");
+    EXPECT_EQ(peer.Recv(12), WireBytes("#12 #1505 #3"));
+    ASSERT_THAT(Calls(4), ElementsAre("connect", "data", "data", "data"));
+    EXPECT_LE(m_capacities.at(2).first, WorkingFrameSize);
+    EXPECT_LE(m_capacities.at(2).second, WorkingFrameSize);
+
+    // The thread has made all its first allocations by now.
+    const std::size_t before = VirtualBytes();
+    peer.Send("#0x0FFFFFF0 #1505 AB*1000");
+    peer.Close();
+    EXPECT_THAT(Calls(1), ElementsAre("closed"));
+    EXPECT_LT(virtualAtReport, before + 128 * MiB) << "the announced length was allocated ahead of its bytes";
 }
 
 TEST_F(ServerSocket, OnlyAnAcceptedRequestWithAReplyBeyondItsIdentifierIsAnswered)
