@@ -345,6 +345,11 @@ int CSessionClient::OnDataReceived(CArchiveBuffer& in, CArchiveBuffer& out, cons
             sink->OnData(&samples);
         CA2DStreamingValue_Recv().Serialize(out);
     }
+    else
+    {
+        LogWarn("sesclt::OnDataReceived Unknown ID = %u [0x%08X] MsgLen = %u", in.GetObjectId(), in.GetObjectId(),
+                in.GetRemaining() + CArchiveBuffer::SERIALIZATION_SIZE);
+    }
 
     LogInfo("sesclt::OnDataReceived Leaving");
     return 0;

@@ -2,6 +2,7 @@
 // without a lock of the transport. Each is read into a record that frees whatever no sink has taken.
 #include "common/transport/CmdTransport.h"
 
+#include "common/core/Log.h"
 #include "pdu-data/VCISessionRecords.h"
 
 #include <utility>
@@ -66,7 +67,8 @@ int CCmdTransport::OnDataReceived(CArchiveBuffer& in, CArchiveBuffer& out, const
         return TransportError::Failed;
     in.Reset(false);
 
-    switch (in.GetObjectId())
+    const UNUM32 id = in.GetObjectId();
+    switch (id)
     {
     case CSerialize::SID_ONSTATUS_SEND:
         return DispatchLinkEvent<COnStatus_Recv>(in, out, TransportError::StatusEvent,
@@ -85,6 +87,9 @@ int CCmdTransport::OnDataReceived(CArchiveBuffer& in, CArchiveBuffer& out, const
     case CSerialize::SID_VCI_STATUS_SEND:
         return DispatchVCIEvent(in, out);
     default:
+        // A result that the device meant for the application may be among these, so each leaves a trace.
+        LogWarn("CCmdTransport::OnDataReceived Unknown ID = %u [0x%08X] MsgLen = %u", id, id,
+                size + CArchiveBuffer::SERIALIZATION_SIZE);
         return 0;
     }
 }

@@ -1,5 +1,6 @@
 #include "pdu-data/VCISessionRecords.h"
 #include "tests/common/transport/TransportFixture.h"
+#include "tests/support/DeviceRoot.h"
 #include "tests/support/OwnNetwork.h"
 #include "tests/support/RawSocket.h"
 
@@ -79,6 +80,7 @@ TEST_F(TransportEvent, BrokenRecordDeliversNothing)
 
 TEST_F(TransportEvent, UnknownRecordsAndThoseWithoutASinkAreDropped)
 {
+    StartFileLog();
     Bytes answer;
     for (const Record& record : Records())
         EXPECT_EQ(Feed(*transport, record.bytes), 0);
@@ -92,6 +94,15 @@ TEST_F(TransportEvent, UnknownRecordsAndThoseWithoutASinkAreDropped)
         EXPECT_THAT(answer, IsEmpty());
     }
     EXPECT_EQ(sink.entered, 0);
+
+    // Only the unknown ones leave a trace, one line each.
+    const std::string log = ReadFileLog();
+    EXPECT_THAT(log, HasSubstr("WARN CCmdTransport::OnDataReceived Unknown ID = 1502 [0x000005DE] MsgLen = 12\n"));
+    EXPECT_THAT(log, HasSubstr("WARN CCmdTransport::OnDataReceived Unknown ID = 34269 [0x000085DD] MsgLen = 37\n"));
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("Unknown ID"); at != std::string::npos; at = log.find("Unknown ID", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2U);
 }
 
 TEST_F(TransportEvent, FloodKeepsItsOrderAndHoldsNoCommandUp)
