@@ -53,7 +53,10 @@ ip_mreq GroupMembership(const std::string& interfaceAddress)
 
 std::atomic<unsigned short> CServerSocket::m_usNextPortNumber{FirstDynamicPort};
 
-CServerSocket::CServerSocket(IServerEvent* sink, bool replyFlag) : m_pSink(sink), m_bReply(replyFlag) {}
+CServerSocket::CServerSocket(IServerEvent* sink, bool replyFlag)
+    : m_pSink(sink), m_bReply(replyFlag), m_uiMaxFrameLength(MaxFrameLength)
+{
+}
 
 CServerSocket::~CServerSocket()
 {

@@ -38,6 +38,9 @@ constexpr int DataInsteadOfClose = 0x2220;
 constexpr int Failed = -1;
 } // namespace ServerSocketError
 
+/// The longest frame that the device pushes to a library, with a wide margin; docs/device.md works it out.
+constexpr UNUM32 MaxPushedFrameLength = 16 * 1024 * 1024;
+
 /// The sink of a server socket. Every call comes on the socket's thread, and none may shut that socket down.
 class IServerEvent
 {
@@ -74,6 +77,9 @@ public:
 
     /// Before `Initialize`: listens on this address in place of all; for multicast, the interface to join on.
     void SetLocalAddr(const std::string& localAddress);
+
+    /// Before `Initialize`: a TCP frame whose length word is above `maxLength` ends its connection as a broken one.
+    void LimitFrames(UNUM32 maxLength) { m_uiMaxFrameLength = maxLength; }
 
     /// Binds and starts the thread. Port 0 takes the next free port of 9006 to 9099. A socket that is not `persistent`
     /// handles one request on each connection and then waits for the peer to close it.
@@ -148,6 +154,7 @@ private:
     UNUM32 m_uiThreadConfigId = 0;
     std::string m_strBindAddr;
     std::optional<in_addr_t> m_allowedPeer;
+    UNUM32 m_uiMaxFrameLength;
     bool m_bThreadStarted = false;
 
     /// Held while the sink handles a frame and, once the thread runs, for every change of the five members below.

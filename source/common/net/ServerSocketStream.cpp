@@ -145,7 +145,7 @@ const CServerSocket::Fault* CServerSocket::RecvFrame(CArchiveBuffer& in)
 
     const UNUM32 length = ReadWireWord(word);
     in.Reset(false);
-    if (length < LengthSize || length > MaxFrameLength || !in.AllocateData(0))
+    if (length < LengthSize || length > m_uiMaxFrameLength || !in.AllocateData(0))
     {
         CloseConnection("RunTCP", State::RecvFailed);
         return &BodyLost;

@@ -129,6 +129,7 @@ int CSessionClient::OpenUpstream(CSessionStart_Send& request)
 {
     m_pUpstreamSocket = std::make_unique<CServerSocket>(this, false);
     m_pUpstreamSocket->ServeOnly(GetRemoteAddress());
+    m_pUpstreamSocket->LimitFrames(MaxPushedFrameLength);
     if (const int result = m_pUpstreamSocket->Initialize(CIFTypes::TCP_SOCKET, 0, true))
         return result;
 

@@ -115,6 +115,7 @@ int CCmdTransport::CreateEventSocket(const Route& route)
     if (!m_pServerSocketSession)
         return TransportError::EventSocketNotCreated;
     m_pServerSocketSession->ServeOnly(route.m_strVCIAddress);
+    m_pServerSocketSession->LimitFrames(MaxPushedFrameLength);
 
     const CLock lock(m_mutexDisconnect);
     m_bEventSocketClosed = false;

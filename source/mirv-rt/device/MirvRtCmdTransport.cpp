@@ -164,6 +164,7 @@ int CMirvRtCmdTransport::OpenEventSocket(const Route& route)
         return EventSocketNotCreated;
 
     m_pServerSocketSession->ServeOnly(route.addr);
+    m_pServerSocketSession->LimitFrames(MaxPushedFrameLength);
     const int result = m_pServerSocketSession->Initialize(CIFTypes::TCP_SOCKET, NextDynamicPort, true);
     LogInfo("CMirvRtCmdTransport::SessionConnect iRet = %d m_pServerSocketSession->Initialize uiPortNumber = %d",
             result, NextDynamicPort);

@@ -172,6 +172,18 @@ TEST_F(ServerSocket, FrameTakesMemoryOnlyAsItsBytesArriveAndGivesItBackOnceHandl
     EXPECT_LT(virtualAtReport, before + 128 * MiB) << "the announced length was allocated ahead of its bytes";
 }
 
+TEST_F(ServerSocket, FrameAboveItsLimitIsABrokenConnection)
+{
+    CServerSocket limited(this, false);
+    limited.LimitFrames(16);
+    ASSERT_EQ(limited.Initialize(CIFTypes::TCP_SOCKET, 0, true), 0);
+    const CRawSocket peer = CRawSocket::Connected(limited.GetPort());
+    peer.Send("#16 #1505 #1 #2   #17 #1505 #1 #2 00");
+    EXPECT_TRUE(peer.SeesClose());
+    EXPECT_THAT(Calls(3), ElementsAre("connect", "data", "lost"));
+    EXPECT_THAT(m_records, ElementsAre(WireBytes("#1505 #1 #2")));
+}
+
 TEST_F(ServerSocket, OnlyAnAcceptedRequestWithAReplyBeyondItsIdentifierIsAnswered)
 {
     Start(true);

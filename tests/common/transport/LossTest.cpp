@@ -50,6 +50,12 @@ protected:
         EXPECT_THAT(sink.VCIEvents(), Each(LossEvent));
     }
 
+    /// The start of a frame that is longer than the device may push.
+    static Bytes TooLong(UNUM32 id)
+    {
+        return WireBytes("#" + std::to_string(MaxPushedFrameLength + 1) + " #" + std::to_string(id) + " 00*100");
+    }
+
     std::size_t losses = 0;
 };
 
@@ -61,6 +67,8 @@ TEST_F(TransportLoss, EachWayAloneOrWithAnotherIsReportedOnceWhileOthersSend)
         [&] { Events().Close(); },
         [&] { Events().Reset(); },
         [&] { Events().Push(WireBytes("[12] #1505 #7")); },
+        [&] { Events().Push(TooLong(Id::SID_BULK_MSG)); },
+        [&] { device.session.Upstream(device.session.Sessions().back())->Push(TooLong(Id::SID_VCI_EVENT_RT_SEND)); },
     };
     CIFMonitor::GetIFMonitor()->Initialize();
     const CResourceCheck resources;

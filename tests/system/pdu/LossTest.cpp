@@ -1,6 +1,8 @@
 #include "tests/system/pdu/PduFixture.h"
 
+#include "common/net/ServerSocket.h"
 #include "tests/support/Resources.h"
+#include "tests/support/WireCase.h"
 
 using standin::Fault;
 using testing::ElementsAre;
@@ -85,6 +87,35 @@ TEST_F(Loss, EndsTheSessionOnThisSideAloneAndLeavesItToTheDevicesTimer)
     EXPECT_OK(PDUModuleDisconnect(hMod));
     EXPECT_EQ(device.traffic.Count(CSerialize::SID_SESSION_STOP_SEND), 0U);
     EXPECT_EQ(device.session.Sessions().size(), 1U) << "left to the device's timer";
+}
+
+TEST_F(Loss, NoFrameKeepsItsMemoryAndOneLongerThanTheDeviceMayPushIsALoss)
+{
+    const UNUM32 hCLL = OpenLink();
+    standin::CEventChannel& events = device.pdu.Sessions().at(0)->Events();
+    // The frames before it have been handled once this reaches the application.
+    const auto passEvent = [&] {
+        events.Push(standin::EventFrame(DeviceLink(), standin::InfoEvent(PDU_INFO_PHYS_COMPARAM_CHG)));
+        EXPECT_THAT(Take(hCLL, 1), ElementsAre(Seen{PDU_INFO_PHYS_COMPARAM_CHG}));
+    };
+    const auto pushUnknown = [&](UNUM32 length, std::size_t sent) {
+        standin::Bytes frame = WireBytes("#" + std::to_string(length) + " #77");
+        frame.resize(sent, 0x55);
+        events.Push(frame);
+    };
+
+    passEvent();
+    const std::size_t before = ResidentBytes();
+    pushUnknown(MaxPushedFrameLength, MaxPushedFrameLength);
+    passEvent();
+    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
+    EXPECT_OK(Send(hCLL, {0x3E, 0x00}));
+    EXPECT_THAT(vciEvents.Get(), testing::IsEmpty());
+
+    pushUnknown(0x10000000, MiB);
+    EXPECT_EQ(vciEvents.Await(2), Reports(1));
+    EXPECT_EQ(StatusOf(Undefined), PDU_MODST_NOT_AVAIL);
+    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
 }
 
 TEST_F(Loss, CallbackMayReconnect)

@@ -1,6 +1,10 @@
 // Events and callbacks, and the calls that run beside them.
 #include "tests/system/runtime/RuntimeFixture.h"
 
+#include "common/net/ServerSocket.h"
+#include "tests/support/Resources.h"
+#include "tests/support/WireCase.h"
+
 #include <atomic>
 #include <future>
 
@@ -147,6 +151,36 @@ TEST_F(RuntimeEvents, CallbackLearnsOfALostSessionAndReconnects)
                 ElementsAre(QUV_RT_ERR_NOT_CONNECTED, QUV_RT_ERR_INVALID_ARGUMENT, 0, 0, 0));
     EXPECT_THAT(m_systemListener.Await(1), ElementsAre(Event{System, QUV_RT_SYS_EVT, QUV_RT_SYS_EVT_DEVICE_STATE}));
     EXPECT_THAT(m_listener.Events(), ElementsAre(Event{m_hVCI, QUV_RT_CON_MGT_EVT, 1}));
+}
+
+TEST_F(RuntimeEvents, NoPushedFrameKeepsItsMemoryAndOneLongerThanTheDeviceMayPushLosesTheSession)
+{
+    ASSERT_OK(RT(SetLogging)(System, 4));
+    ASSERT_OK(Listen(m_hVCI, DeviceEvent | QUV_RT_CON_MGT_EVT, m_listener));
+    const std::shared_ptr<standin::CPushConnection> upstream =
+        m_device.session.Upstream(m_device.session.Sessions().back());
+    ASSERT_TRUE(upstream);
+    const auto pushUnknown = [&](UNUM32 length, std::size_t sent) {
+        standin::Bytes frame = WireBytes("#" + std::to_string(length) + " #77");
+        frame.resize(sent, 0x55);
+        upstream->Push(frame);
+    };
+
+    // The frames before an event have been handled once it reaches the callback.
+    Push(DeviceEvent, 1);
+    ASSERT_THAT(m_listener.Await(1), ElementsAre(Event{m_hVCI, DeviceEvent, 1}));
+    const std::size_t before = ResidentBytes();
+    pushUnknown(MaxPushedFrameLength, MaxPushedFrameLength);
+    Push(DeviceEvent, 2);
+    ASSERT_THAT(m_listener.Await(2), ElementsAre(Event{m_hVCI, DeviceEvent, 1}, Event{m_hVCI, DeviceEvent, 2}));
+    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
+    EXPECT_TRUE(AwaitLogLine("WARN sesclt::OnDataReceived Unknown ID = 77 [0x0000004D] MsgLen = 16777216\n"));
+
+    pushUnknown(0x10000000, MiB);
+    EXPECT_THAT(m_listener.Await(3), ElementsAre(Event{m_hVCI, DeviceEvent, 1}, Event{m_hVCI, DeviceEvent, 2},
+                                                 Event{m_hVCI, QUV_RT_CON_MGT_EVT, 1}));
+    EXPECT_EQ(ReadStatus(m_hVCI), QUV_RT_ERR_NOT_CONNECTED);
+    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
 }
 
 TEST_F(RuntimeEvents, WithoutAMaskALostSessionShowsInTheNextRequest)
