@@ -56,6 +56,9 @@ void CEventChannel::Flush()
     if (!m_pending.empty())
     {
         m_pending.erase(m_pending.begin(), m_pending.begin() + m_connection.TryPush(m_pending));
+        // A rare large push that went out at once should not leave its block with the channel either.
+        if (m_pending.empty() && m_pending.capacity() > CArchiveBuffer::GROW_SIZE)
+            m_pending = Bytes();
         m_bBacklog = !m_pending.empty();
         if (m_bBacklog)
             m_cndChange.notify_all();
