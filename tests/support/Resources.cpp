@@ -3,16 +3,13 @@
 #include "tests/support/Waiting.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <thread>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// Also empties the quarantine, where freed blocks would otherwise stay resident.
-extern "C" void __sanitizer_purge_allocator();
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
@@ -54,15 +51,12 @@ testing::AssertionResult CResourceCheck::NothingLeft() const
                                        << CountDescriptors() - m_lDescriptors << " descriptors are left";
 }
 
-std::size_t ResidentBytes()
+std::size_t AllocatedBytes()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    __sanitizer_purge_allocator();
+    return __sanitizer_get_current_allocated_bytes();
 #else
-    malloc_trim(0);
+    const struct mallinfo2 usage = mallinfo2();
+    return usage.uordblks + usage.hblkhd;
 #endif
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }

@@ -18,7 +18,8 @@ private:
     long m_lDescriptors;
 };
 
-/// The process's resident memory, once the allocator has given the system back what it holds free.
-std::size_t ResidentBytes();
+/// What the process has allocated and not yet freed. Its resident size would also count what the allocator keeps for
+/// later: the arena of each thread holds on to the top of its heap, which `malloc_trim` cannot give back.
+std::size_t AllocatedBytes();
 
 constexpr std::size_t MiB = 1024 * 1024;

@@ -105,17 +105,17 @@ TEST_F(Loss, NoFrameKeepsItsMemoryAndOneLongerThanTheDeviceMayPushIsALoss)
     };
 
     passEvent();
-    const std::size_t before = ResidentBytes();
+    const std::size_t before = AllocatedBytes();
     pushUnknown(MaxPushedFrameLength, MaxPushedFrameLength);
     passEvent();
-    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
+    EXPECT_LT(AllocatedBytes(), before + 4 * MiB);
     EXPECT_OK(Send(hCLL, {0x3E, 0x00}));
     EXPECT_THAT(vciEvents.Get(), testing::IsEmpty());
 
     pushUnknown(0x10000000, MiB);
     EXPECT_EQ(vciEvents.Await(2), Reports(1));
     EXPECT_EQ(StatusOf(Undefined), PDU_MODST_NOT_AVAIL);
-    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
+    EXPECT_LT(AllocatedBytes(), before + 4 * MiB);
 }
 
 TEST_F(Loss, CallbackMayReconnect)

@@ -169,18 +169,18 @@ TEST_F(RuntimeEvents, NoPushedFrameKeepsItsMemoryAndOneLongerThanTheDeviceMayPus
     // The frames before an event have been handled once it reaches the callback.
     Push(DeviceEvent, 1);
     ASSERT_THAT(m_listener.Await(1), ElementsAre(Event{m_hVCI, DeviceEvent, 1}));
-    const std::size_t before = ResidentBytes();
+    const std::size_t before = AllocatedBytes();
     pushUnknown(MaxPushedFrameLength, MaxPushedFrameLength);
     Push(DeviceEvent, 2);
     ASSERT_THAT(m_listener.Await(2), ElementsAre(Event{m_hVCI, DeviceEvent, 1}, Event{m_hVCI, DeviceEvent, 2}));
-    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
+    EXPECT_LT(AllocatedBytes(), before + 4 * MiB);
     EXPECT_TRUE(AwaitLogLine("WARN sesclt::OnDataReceived Unknown ID = 77 [0x0000004D] MsgLen = 16777216\n"));
 
     pushUnknown(0x10000000, MiB);
     EXPECT_THAT(m_listener.Await(3), ElementsAre(Event{m_hVCI, DeviceEvent, 1}, Event{m_hVCI, DeviceEvent, 2},
                                                  Event{m_hVCI, QUV_RT_CON_MGT_EVT, 1}));
     EXPECT_EQ(ReadStatus(m_hVCI), QUV_RT_ERR_NOT_CONNECTED);
-    EXPECT_LT(ResidentBytes(), before + 4 * MiB);
+    EXPECT_LT(AllocatedBytes(), before + 4 * MiB);
 }
 
 TEST_F(RuntimeEvents, WithoutAMaskALostSessionShowsInTheNextRequest)
