@@ -81,6 +81,7 @@ TEST_F(TransportEvent, BrokenRecordDeliversNothing)
 TEST_F(TransportEvent, UnknownRecordsAndThoseWithoutASinkAreDropped)
 {
     StartFileLog();
+    const std::size_t earlier = Occurrences(ReadFileLog(), "Unknown ID");
     Bytes answer;
     for (const Record& record : Records())
         EXPECT_EQ(Feed(*transport, record.bytes), 0);
@@ -99,10 +100,7 @@ TEST_F(TransportEvent, UnknownRecordsAndThoseWithoutASinkAreDropped)
     const std::string log = ReadFileLog();
     EXPECT_THAT(log, HasSubstr("WARN CCmdTransport::OnDataReceived Unknown ID = 1502 [0x000005DE] MsgLen = 12\n"));
     EXPECT_THAT(log, HasSubstr("WARN CCmdTransport::OnDataReceived Unknown ID = 34269 [0x000085DD] MsgLen = 37\n"));
-    std::size_t lines = 0;
-    for (std::size_t at = log.find("Unknown ID"); at != std::string::npos; at = log.find("Unknown ID", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 2U);
+    EXPECT_EQ(Occurrences(log, "Unknown ID"), earlier + 2);
 }
 
 TEST_F(TransportEvent, FloodKeepsItsOrderAndHoldsNoCommandUp)

@@ -187,6 +187,8 @@ TEST_F(TransportLoss, KeepAliveThatFailsWithAnotherWayIsReportedOnce)
         [&] { Events().Reset(); },
     };
     StartFileLog();
+    // An earlier test of the program may have switched the log on already.
+    const std::size_t earlier = Occurrences(ReadFileLog(), "KeepAlive Error");
     for (std::size_t way = 0; way < ways.size(); ++way)
     {
         SCOPED_TRACE(way);
@@ -203,7 +205,7 @@ TEST_F(TransportLoss, KeepAliveThatFailsWithAnotherWayIsReportedOnce)
         EXPECT_TRUE(WaitUntil([&] { return sink.VCIEvents().size() > losses; }));
         ExpectLostOnce();
     }
-    EXPECT_EQ(Occurrences(ReadFileLog(), "KeepAlive Error"), ways.size());
+    EXPECT_EQ(Occurrences(ReadFileLog(), "KeepAlive Error"), earlier + ways.size());
 }
 
 TEST_F(TransportLoss, KeepAliveFollowsThreeIdleSecondsAndItsResultIsIgnored)
