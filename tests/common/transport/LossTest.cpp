@@ -148,6 +148,24 @@ TEST_F(TransportLoss, SessionThatBreaksWhileItIsOpenedIsReported)
     EXPECT_NE(connected.get(), 0);
     transport.reset();
     EXPECT_THAT(sink.VCIEvents(), ElementsAre(LossEvent));
+    EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 0u);
+    EXPECT_THAT(device.session.Sessions(), SizeIs(1)) << "left to the device's timer";
+}
+
+TEST_F(TransportLoss, StartThatBreaksLeavesTheSessionToTheDevicesTimer)
+{
+    ASSERT_EQ(TryConnect(), 0);
+    device.traffic.Script(Id::SID_GET_APPLICATIONS_SEND, Fault::Hold());
+    std::future<UNUM32> started = std::async(std::launch::async, [this] { return TryStart(); });
+    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_GET_APPLICATIONS_SEND));
+
+    device.session.PushEvent(2, 1);
+    EXPECT_TRUE(WaitForLoss());
+    device.traffic.Release();
+    EXPECT_NE(started.get(), 0u);
+    EXPECT_EQ(transport->SessionDisconnect(0), 0);
+    EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 0u);
+    EXPECT_THAT(device.session.Sessions(), SizeIs(1)) << "left to the device's timer";
 }
 
 TEST_F(TransportLoss, SessionMayBreakWhileTheCommandSocketIsClosed)
