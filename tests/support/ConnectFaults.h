@@ -29,7 +29,8 @@ struct ConnectFault
 /// The exchanges of a module's connect, in their order: the session, the list and the start of the PDU application, and
 /// the protocol session.
 extern const std::vector<ConnectStep> ModuleConnectSteps;
-/// A connect of the runtime library has no exchange but the session's start.
+/// A connect of the runtime library that the session service gives no Wi-Fi credentials has no exchange but the
+/// session's start.
 extern const std::vector<ConnectStep> SessionConnectSteps;
 /// A reset, a length word that no reply can have, silence, and a reply that does not parse.
 extern const std::vector<ConnectFault> ConnectFaults;
