@@ -56,6 +56,20 @@ protected:
         return WireBytes("#" + std::to_string(MaxPushedFrameLength + 1) + " #" + std::to_string(id) + " 00*100");
     }
 
+    /// Runs `call` on another thread while the device holds the request `held`, has the device report the session
+    /// broken meanwhile, and gives what `call` returns.
+    template <typename TCall>
+    auto BreakWithALoss(UNUM32 held, TCall call)
+    {
+        device.traffic.Script(held, Fault::Hold());
+        auto result = std::async(std::launch::async, call);
+        EXPECT_TRUE(device.traffic.WaitFor(held));
+        device.session.PushEvent(2, 1);
+        EXPECT_TRUE(WaitForLoss());
+        device.traffic.Release();
+        return result.get();
+    }
+
     std::size_t losses = 0;
 };
 
@@ -138,14 +152,7 @@ TEST_F(TransportLoss, SessionThatBreaksWhileItIsOpenedIsReported)
 {
     address = "127.0.0.1";
     moduleId = 0;
-    device.traffic.Script(Id::SID_GET_ACTIVE_SESSIONS_SEND, Fault::Hold());
-    std::future<int> connected = std::async(std::launch::async, [this] { return TryConnect(); });
-    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_GET_ACTIVE_SESSIONS_SEND));
-
-    device.session.PushEvent(2, 1);
-    EXPECT_TRUE(WaitForLoss());
-    device.traffic.Release();
-    EXPECT_NE(connected.get(), 0);
+    EXPECT_NE(BreakWithALoss(Id::SID_GET_ACTIVE_SESSIONS_SEND, [this] { return TryConnect(); }), 0);
     transport.reset();
     EXPECT_THAT(sink.VCIEvents(), ElementsAre(LossEvent));
     EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 0u);
@@ -155,14 +162,7 @@ TEST_F(TransportLoss, SessionThatBreaksWhileItIsOpenedIsReported)
 TEST_F(TransportLoss, StartThatBreaksLeavesTheSessionToTheDevicesTimer)
 {
     ASSERT_EQ(TryConnect(), 0);
-    device.traffic.Script(Id::SID_GET_APPLICATIONS_SEND, Fault::Hold());
-    std::future<UNUM32> started = std::async(std::launch::async, [this] { return TryStart(); });
-    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_GET_APPLICATIONS_SEND));
-
-    device.session.PushEvent(2, 1);
-    EXPECT_TRUE(WaitForLoss());
-    device.traffic.Release();
-    EXPECT_NE(started.get(), 0u);
+    EXPECT_NE(BreakWithALoss(Id::SID_GET_APPLICATIONS_SEND, [this] { return TryStart(); }), 0u);
     EXPECT_EQ(transport->SessionDisconnect(0), 0);
     EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 0u);
     EXPECT_THAT(device.session.Sessions(), SizeIs(1)) << "left to the device's timer";
