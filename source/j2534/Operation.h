@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+#include <cxxabi.h>
+
 /// The frame of one pass-thru operation: its Entering and Leaving lines and the reports of its failures.
 ///
 ///     CJ2534Operation op("CJ2534Device::PassThruConnect()", 0x0C06000A);
@@ -62,7 +64,8 @@ public:
 
     void Debug(const char* text) const { CJ2534::J2534LogDebug(m_pszFunction, text); }
 
-    /// Runs `body` and turns an exception into ERR_FAILED with `message`.
+    /// Runs `body` and turns an exception into ERR_FAILED with `message`, also one that is no std::exception, such as
+    /// the interruption of a boost thread. Only the cancellation of the thread goes on.
     template <class Body>
     static J2534_LONG CatchExceptions(const char* message, bool record, Body&& body)
     {
@@ -70,7 +73,11 @@ public:
         {
             return body();
         }
-        catch (const std::exception&)
+        catch (const abi::__forced_unwind&)
+        {
+            throw;
+        }
+        catch (...)
         {
             return ReportException(message, record);
         }

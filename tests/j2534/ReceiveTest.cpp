@@ -5,6 +5,7 @@
 #include <boost/thread/thread.hpp>
 
 #include <future>
+#include <optional>
 #include <tuple>
 
 namespace
@@ -84,19 +85,22 @@ TEST_F(Receive, EachWaitingReaderIsWokenForItsMessage)
     EXPECT_LT(stopwatch.Elapsed().count(), 4000);
 }
 
-/// A host can end a blocked read with an exception, by interrupting the reader's thread. Still counted as waiting, the
-/// reader would have later arrivals taken for what it waits for.
-TEST_F(Receive, AReaderWhoseWaitEndsInAnExceptionNoLongerCountsAsWaiting)
+/// A host can end a blocked read by interrupting the reader's thread, which throws inside the wait. The read fails, as
+/// no exception may cross the C interface; still counted as waiting, the reader would have later arrivals taken for
+/// what it waits for.
+TEST_F(Receive, AReaderWhoseWaitEndsInAnExceptionFailsAndNoLongerCountsAsWaiting)
 {
     Connect(CAN);
-    boost::thread reader([channel = m_ulChannel] {
+    std::optional<J2534_LONG> status;
+    boost::thread reader([&status, channel = m_ulChannel] {
         PASSTHRU_MSG msg{};
         J2534_ULONG count = 1;
-        PassThruReadMsgs(channel, &msg, &count, Patience);
+        status = PassThruReadMsgs(channel, &msg, &count, Patience);
     });
     EXPECT_TRUE(AwaitWaitingReaders(1));
     reader.interrupt();
     reader.join();
+    EXPECT_EQ(status, ERR_FAILED);
     EXPECT_EQ(m_Server.CountWaitingReaders(m_ulChannel), 0u);
 }
 
