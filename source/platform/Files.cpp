@@ -13,27 +13,21 @@ namespace
 /// Readable by everyone, writable by the owner alone.
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 
-/// Empty when nobody but root and this process's user can change the file behind `file`.
-std::string FindDistrust(const CFileDescriptor& file)
+} // namespace
+
+namespace platform
 {
-    struct stat status
-    {
-    };
-    if (fstat(file.Get(), &status) != 0)
-        return std::strerror(errno);
+
+std::string FindDistrust(const struct stat& status, uid_t user)
+{
     if (!S_ISREG(status.st_mode))
         return "not a regular file";
-    if (status.st_uid != 0 && status.st_uid != geteuid())
+    if (status.st_uid != 0 && status.st_uid != user)
         return "owned by user " + std::to_string(status.st_uid);
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return "writable by others than its owner";
     return {};
 }
-
-} // namespace
-
-namespace platform
-{
 
 CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal)
 {
@@ -48,7 +42,10 @@ CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal)
         return file;
     }
 
-    refusal = FindDistrust(file);
+    struct stat status
+    {
+    };
+    refusal = fstat(file.Get(), &status) == 0 ? FindDistrust(status, geteuid()) : std::strerror(errno);
     if (refusal.empty())
     {
         // The flag only kept the open of a fifo from waiting for a writer.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 /// The one seam to the device's hardware, paths, tools and scheduling. Any thread may call any of it.
 ///
 /// The device back end makes the real calls and nothing else. The host back end keeps the device's files under the
@@ -33,6 +35,8 @@ int RunTool(const std::vector<std::string>& arguments, const std::string& output
 /// A symbolic link is not followed, and a fifo does not block the call. Otherwise the descriptor is closed and
 /// `refusal` says why the file counts as absent; it is empty when there is no file at all.
 CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal);
+/// The refusal of `OpenTrustedFile` for a file of this status, opened by a process whose effective user is `user`.
+std::string FindDistrust(const struct stat& status, uid_t user);
 
 /// Removes the file or link at `path` and creates an empty file in its place, without following a link, that only its
 /// owner can write. A directory at `path` stays; the descriptor is then closed.

@@ -63,6 +63,33 @@ TEST(PlatformFiles, AFileOfAnotherUserIsNotTrusted)
     EXPECT_EQ(ReadTrusted(Place), "[owned by user " + std::to_string(OtherUser) + "]");
 }
 
+// The owner is set in the status alone: a user namespace that maps only root cannot give a file to another user.
+TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFile)
+{
+    constexpr uid_t Self = 1000;
+    const struct
+    {
+        uid_t owner;
+        uid_t user;
+        std::string refusal;
+    } cases[] = {
+        {0, 0, ""},
+        {0, Self, ""},
+        {Self, Self, ""},
+        {OtherUser, 0, "owned by user 4242"},
+        {OtherUser, Self, "owned by user 4242"},
+    };
+    for (const auto& row : cases)
+    {
+        struct stat status
+        {
+        };
+        status.st_mode = S_IFREG | 0644;
+        status.st_uid = row.owner;
+        EXPECT_EQ(platform::FindDistrust(status, row.user), row.refusal) << row.owner << " for " << row.user;
+    }
+}
+
 TEST(PlatformFiles, OutputIsWrittenAnewInPlaceOfWhatWasThere)
 {
     std::vector<CUntrustedForm> forms = UntrustedForms();
