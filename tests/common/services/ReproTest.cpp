@@ -231,9 +231,9 @@ TEST_F(ReproJob, AScriptReportsThroughItsExitStatusOrTheErrorFile)
         int result;
         const char* text;
     } cases[] = {
-        {"true", 0, ""},
-        {"true" + report, 0, ""},
-        {"exit 3", -1, ""},
+        {"true", 0, "EARLIER_9"},
+        {"true" + report, 0, "EARLIER_9"},
+        {"exit 3", -1, "EARLIER_9"},
         {"echo NOT_DONE_12 more_13" + report, 12, "12"},
         {"echo FAILED" + report, -1, ""},
         {"echo FLASH_FAILED" + report, -1, "FAILED"},
@@ -246,7 +246,8 @@ TEST_F(ReproJob, AScriptReportsThroughItsExitStatusOrTheErrorFile)
         CRepro job;
         AddScript(job, "script", row.body);
         CRepro::CFile& script = job.GetScriptFile(0);
-        std::string text;
+        // A script that reports nothing leaves the text as it was.
+        std::string text = "EARLIER_9";
 
         EXPECT_EQ(script.Execute(text), -1) << "not saved yet";
         ASSERT_EQ(script.Save(DevicePath("/tmp/")), 0);
