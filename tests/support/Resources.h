@@ -19,7 +19,8 @@ private:
 };
 
 /// What the process has allocated and not yet freed. Its resident size would also count what the allocator keeps for
-/// later: the arena of each thread holds on to the top of its heap, which `malloc_trim` cannot give back.
+/// later: once a large block has been freed, glibc serves blocks up to that size from a thread's heap in place of their
+/// own mappings, and `malloc_trim` cannot give back the top of such a heap.
 std::size_t AllocatedBytes();
 
 constexpr std::size_t MiB = 1024 * 1024;
