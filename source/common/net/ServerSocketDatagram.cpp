@@ -43,10 +43,8 @@ bool CServerSocket::HandleDatagram()
     }
     if (!IsAllowed(remote))
         return true;
-    if (received == 0)
-        return false;
 
-    // The datagram's own size holds, whatever its length word says.
+    // The datagram's own size holds, whatever its length word says; an empty one reaches the sink as one without data.
     constexpr UNUM32 LengthSize = CArchiveBuffer::SERIALIZATION_SIZE;
     unsigned int size = std::max(static_cast<UNUM32>(received), LengthSize) - LengthSize;
     CArchiveBuffer in(false, CArchiveBuffer::GROW_SIZE);

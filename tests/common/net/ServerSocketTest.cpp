@@ -339,12 +339,12 @@ TEST_F(ServerSocket, DatagramsReachTheSinkWithoutTheirLengthWordUntilOneIsRefuse
 {
     Start(true, CIFTypes::UDP_SOCKET);
     const CRawSocket peer = CRawSocket::Connected(m_server.GetPort(), SOCK_DGRAM);
-    for (const char* datagram : {"#999 #77 #5", "01 02", "#8 #2", "#8 #1", "#8 #78"})
+    for (const char* datagram : {"#999 #77 #5", "01 02", "", "#8 #2", "#8 #1", "#8 #78"})
         peer.Send(datagram);
 
-    EXPECT_THAT(Calls(5), ElementsAre("data", "data", "data", "data", "lost"));
+    EXPECT_THAT(Calls(6), ElementsAre("data", "data", "data", "data", "data", "lost"));
     EXPECT_EQ(m_server.Shutdown(), 0);
-    EXPECT_THAT(m_records, ElementsAre(WireBytes("#77 #5"), Bytes{}, WireBytes("#2"), WireBytes("#1")));
+    EXPECT_THAT(m_records, ElementsAre(WireBytes("#77 #5"), Bytes{}, Bytes{}, WireBytes("#2"), WireBytes("#1")));
 }
 
 TEST_F(ServerSocket, MulticastFromAClientSocketArrives)
