@@ -1,7 +1,9 @@
 #include "common/net/LogSession.h"
 
 #include "common/core/Locks.h"
+#include "common/core/Log.h"
 #include "pdu-data/NetworkLogRecords.h"
+#include "platform/Platform.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -24,7 +26,7 @@ CLogSession::~CLogSession()
 int CLogSession::Initialize(const char* remote, const char* name, bool isSession)
 {
     CLock lock(m_mutexFile);
-    if (m_file.is_open() || !remote || *remote == '\0' || !name || std::strchr(name, '/'))
+    if (m_file || !remote || *remote == '\0' || !name || std::strchr(name, '/'))
         return -1;
 
     m_context.Initialize(false);
@@ -55,28 +57,38 @@ bool CLogSession::OpenFile(const std::string& remote, const std::string& name, b
     if (failure)
         return false;
 
-    m_file.open(path);
-    m_file << FileHeader;
+    m_file = OpenStdioFile(platform::CreateFileAnew(path), "w");
+    if (!m_file)
+        return false;
+    std::fputs(FileHeader, m_file.get());
     m_start = std::chrono::steady_clock::now();
-    return m_file.is_open();
+    return true;
 }
 
 int CLogSession::OnDataReceived(CArchiveBuffer& in, CArchiveBuffer&, const char*, const char*)
 {
+    unsigned int size = 0;
+    in.GetData(size);
     CLogMsg_Send message;
     in.Reset(false);
     if (!message.Serialize(in))
-        return -1;
+    {
+        // Anyone may send to the port: a datagram that is no log line must not end the reception.
+        LogWarn("CLogSession::OnDataReceived Dropped ID = %u MsgLen = %u Port = %u", in.GetObjectId(),
+                size + CArchiveBuffer::SERIALIZATION_SIZE, m_usPort);
+        return 0;
+    }
 
     CLock lock(m_mutexFile);
-    if (!m_file.is_open())
+    if (!m_file)
         return -1;
 
     const auto age = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start);
     char prefix[48];
     std::snprintf(prefix, sizeof prefix, "%d\t%d.%06d\t", message.m_uiSequence, static_cast<int>(age.count() / 1000000),
                   static_cast<int>(age.count() % 1000000));
-    m_file << prefix << message.m_strText;
+    std::fputs(prefix, m_file.get());
+    std::fwrite(message.m_strText.data(), 1, message.m_strText.size(), m_file.get());
     return 0;
 }
 

@@ -2,11 +2,11 @@
 
 #include "common/logging/Context.h"
 #include "common/net/ServerSocket.h"
+#include "platform/StdioFile.h"
 
 #include <boost/thread/mutex.hpp>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 
 /// The log service as a session sees it.
@@ -21,7 +21,7 @@ protected:
 };
 
 /// One session of the log service: a UDP port whose datagrams become the lines of a file. The file is complete once
-/// the session is destroyed.
+/// the session is destroyed. A datagram that is no log line is dropped, and reception goes on.
 class CLogSession : public IServerEvent
 {
 public:
@@ -33,8 +33,9 @@ public:
     void SetSessionId(unsigned int sessionId) { m_uiSessionId = sessionId; }
     unsigned int GetSessionId() const { return m_uiSessionId; }
 
-    /// Listens, and opens "<remote>/<session or system>/<date>/<name>..<id>..<h>-<m>-<s>.txt" under the working
-    /// directory. 0, the socket's code, or -1; also for a name with a slash and a path of more than 99 characters.
+    /// Listens, and creates "<remote>/<session or system>/<date>/<name>..<id>..<h>-<m>-<s>.txt" under the working
+    /// directory anew: whatever had that name, a link included, is removed first, and nothing is written through a
+    /// link. 0, the socket's code, or -1; also for a name with a slash and a path of more than 99 characters.
     int Initialize(const char* remote, const char* name, bool isSession);
 
     int OnDataReceived(CArchiveBuffer& in, CArchiveBuffer& out, const char* remote, const char* local) override;
@@ -51,7 +52,7 @@ private:
 
     /// Keeps an early datagram waiting until the file is there.
     boost::mutex m_mutexFile;
-    std::ofstream m_file;
+    CStdioFile m_file;
     std::chrono::steady_clock::time_point m_start;
 
     CServerSocket m_socket{this};

@@ -2,8 +2,10 @@
 
 #include "common/net/NetworkAppender.h"
 #include "platform/Platform.h"
+#include "tests/support/DeviceRoot.h"
 #include "tests/support/RawSocket.h"
 #include "tests/support/Resources.h"
+#include "tests/support/UntrustedFiles.h"
 
 #include <gmock/gmock.h>
 
@@ -13,8 +15,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::MatchesRegex;
@@ -73,6 +79,18 @@ protected:
         client.Send("#" + std::to_string(WireBytes(request).size() + 4) + " " + request);
         shutdown(client.Get(), SHUT_WR);
         EXPECT_EQ(client.Recv(1), Bytes{}) << request;
+    }
+
+    /// Calls `use` with the path of every name that the file of session 0 named "x" from 10.0.0.1, a system session,
+    /// can get in the next minute.
+    static void ForEachNameOfTheNextMinute(const std::function<void(const std::string&)>& use)
+    {
+        for (std::time_t now = std::time(nullptr), moment = now; moment < now + 60; ++moment)
+        {
+            char path[100];
+            std::strftime(path, sizeof path, "10.0.0.1/system/%F/x..0..%-H-%-M-%-S.txt", std::localtime(&moment));
+            use(path);
+        }
     }
 };
 
@@ -165,13 +183,7 @@ TEST_F(NetworkLog, BadRequestsAndFailedSetUpsGetNoReply)
 
 TEST_F(NetworkLog, SessionWhoseFileCannotBeOpenedFails)
 {
-    // A directory under every name that the file can get in the next minute.
-    for (std::time_t now = std::time(nullptr), moment = now; moment < now + 60; ++moment)
-    {
-        char path[100];
-        std::strftime(path, sizeof path, "10.0.0.1/system/%F/x..0..%-H-%-M-%-S.txt", std::localtime(&moment));
-        std::filesystem::create_directories(path);
-    }
+    ForEachNameOfTheNextMinute([](const std::string& path) { std::filesystem::create_directories(path); });
 
     const CResourceCheck resources;
     CFailureWatch manager;
@@ -181,22 +193,66 @@ TEST_F(NetworkLog, SessionWhoseFileCannotBeOpenedFails)
     EXPECT_TRUE(resources.NothingLeft());
 }
 
-TEST_F(NetworkLog, ForeignDatagramEndsASessionsReceptionAndKeepsItsLines)
+TEST_F(NetworkLog, UnreadableDatagramsAreDroppedAndReceptionGoesOn)
 {
     CFailureWatch manager;
+    std::string path;
     {
         CLogSession session(&manager);
         session.SetPortNumber(22136);
         session.SetSessionId(5);
         ASSERT_EQ(session.Initialize("10.0.0.1", "x", true), 0);
         EXPECT_EQ(session.Initialize("10.0.0.1", "x", true), -1);
+        path = Files().at(0);
 
         const CRawSocket client = CRawSocket::Connected(22136, SOCK_DGRAM);
-        for (const char* datagram : {"#19 #2051 #7 [3] 'one'", "#8 #2047", "#19 #2051 #8 [3] 'two'"})
+        client.Send("#19 #2051 #7 [3] 'one'");
+        // Empty, too short for an identifier, of another record, cut short, and longer than a datagram is read.
+        for (const char* datagram :
+             {"", "01 02", "#8 #2047", "#12 #2051 #8", "#19 #2051 #8 [9] 'two'", "#9017 #2051 #8 [9001] 61*9001"})
             client.Send(datagram);
-        EXPECT_EQ(manager.m_report.get_future().get(), std::pair(5u, CServerSocket::iCONNECTION_LOST));
+
+        // The file is buffered, so it shows nothing until enough has come.
+        EXPECT_TRUE(WaitUntil([&] {
+            client.Send("#166 #2051 #9 [150] 78*150");
+            return !Read(path).empty();
+        }));
     }
-    EXPECT_THAT(Read(Files().at(0)), MatchesRegex(Header + "7\t[0-9]+\\.[0-9]{6}\tone"));
+
+    auto report = manager.m_report.get_future();
+    EXPECT_EQ(report.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "reception ended";
+    EXPECT_THAT(Read(path), MatchesRegex(Header + "7\t[0-9]+\\.[0-9]{6}\tone(9\t[0-9]+\\.[0-9]{6}\tx{150})+"));
+}
+
+TEST_F(NetworkLog, SessionFileIsCreatedAnewInPlaceOfWhatHadItsName)
+{
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        if (form.staysInPlace)
+            continue; // which fails the set-up, as a test above shows
+        SCOPED_TRACE(form.name);
+        ForEachNameOfTheNextMinute([&](const std::string& path) { form.plant("/tmp/net-log/" + path, "planted"); });
+        {
+            CFailureWatch manager;
+            CLogSession session(&manager);
+            session.SetPortNumber(22136);
+            ASSERT_EQ(session.Initialize("10.0.0.1", "x", false), 0);
+        }
+
+        // Only this process can write the new file, and what had its name is gone, not written through.
+        std::vector<std::string> created;
+        ForEachNameOfTheNextMinute([&](const std::string& path) {
+            struct stat status
+            {
+            };
+            if (lstat(path.c_str(), &status) == 0 && status.st_mode == (S_IFREG | 0644) && status.st_uid == geteuid() &&
+                Read(path) == Header)
+                created.push_back(path);
+        });
+        EXPECT_EQ(created.size(), 1u);
+        std::filesystem::remove_all("10.0.0.1");
+    }
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
 }
 
 TEST_F(NetworkLog, DatagramsThatComeDuringTheSetUpWaitForTheFile)
