@@ -2,6 +2,7 @@
 
 #include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
+#include "common/core/Log.h"
 #include "common/core/ProcessObject.h"
 #include "pdu-data/NetworkLogRecords.h"
 
@@ -69,6 +70,7 @@ int CNetLogMgr::Initialize(unsigned short basePort)
     // The first request waits for this lock, and so for the members.
     CLock lock(m_mutexSessions);
     auto socket = std::make_unique<CServerSocket>(this);
+    socket->LimitFrames(MaxRequestLength);
     if (const int result = socket->Initialize(CIFTypes::TCP_SOCKET, RequestPort, false))
         return result;
 
@@ -128,6 +130,11 @@ CLogSession* CNetLogMgr::CreateLogSession(bool isSession, const char* name)
     auto session = std::make_unique<CLogSession>(this);
 
     CLock lock(m_mutexSessions);
+    if (m_sessions.size() >= MaxOpenSessions)
+    {
+        LogWarn("CNetLogMgr::CreateLogSession Refused: %zu sessions are open", m_sessions.size());
+        return nullptr;
+    }
     const std::string remote = m_pRequestSocket ? m_pRequestSocket->GetRemoteAddr() : "";
     session->SetSessionId(m_uiNextSessionId++);
     session->SetPortNumber(static_cast<unsigned short>(m_uiNextPort++));

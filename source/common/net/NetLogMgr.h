@@ -8,6 +8,7 @@
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,6 +26,10 @@ class CNetLogMgr : public IServerEvent, public INetLogMgr
 public:
     static constexpr unsigned short RequestPort = 8081;
     static constexpr unsigned short FirstSessionPort = 22136;
+    /// Sessions open at once; a request beyond them is refused. docs/device.md works both limits out.
+    static constexpr std::size_t MaxOpenSessions = 64;
+    /// The longest request frame. A longer one ends its connection unanswered before its body is read.
+    static constexpr UNUM32 MaxRequestLength = 4096;
     /// The one error for which a session is removed. After any other it stays until it is terminated.
     static constexpr unsigned int SessionLost = 0x2001;
 
@@ -33,7 +38,7 @@ public:
     int Initialize(unsigned short basePort);
 
     /// A session for the peer of the current request, owned by the manager; null on failure. Either way it uses up an
-    /// id and a port.
+    /// id and a port, unless `MaxOpenSessions` are open, which refuses it before anything is made.
     CLogSession* CreateLogSession(bool isSession, const char* name);
     /// Null for an unknown id.
     CLogSession* RetrieveLogSession(unsigned int id);

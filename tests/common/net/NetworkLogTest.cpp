@@ -181,6 +181,44 @@ TEST_F(NetworkLog, BadRequestsAndFailedSetUpsGetNoReply)
     EXPECT_EQ(appender.GetPortNumber(), 22139);
 }
 
+TEST_F(NetworkLog, SessionsBeyondTheLimitAreRefusedUntilOneEnds)
+{
+    ASSERT_EQ(StartLogManager(), 0);
+    for (std::size_t index = 0; index < CNetLogMgr::MaxOpenSessions; ++index)
+    {
+        CNetworkAppender appender("x", false);
+        ASSERT_EQ(Open(appender), 0) << index;
+    }
+    ExpectUnanswered("#2047 01 [1] 'x'");
+
+    {
+        const CRawSocket client = CRawSocket::Connected(CNetLogMgr::RequestPort);
+        client.Send("#12 #2049 #5");
+        EXPECT_EQ(client.Recv(12), WireBytes("#12 #2050 #0"));
+    }
+
+    // The refused request used up no id and no port.
+    CNetworkAppender appender("x", false);
+    ASSERT_EQ(Open(appender), 0);
+    EXPECT_EQ(appender.GetSessionId(), CNetLogMgr::MaxOpenSessions);
+    EXPECT_EQ(appender.GetPortNumber(), CNetLogMgr::FirstSessionPort + CNetLogMgr::MaxOpenSessions);
+    ExpectUnanswered("#2047 01 [1] 'x'");
+}
+
+TEST_F(NetworkLog, RequestAboveTheLimitEndsItsConnectionUnread)
+{
+    ASSERT_EQ(StartLogManager(), 0);
+    CRawSocket client = CRawSocket::Connected(CNetLogMgr::RequestPort);
+    client.Send("#" + std::to_string(CNetLogMgr::MaxRequestLength + 1) + " #2047 01");
+    EXPECT_TRUE(client.SeesClose());
+    // Reset, so that the service's end of the connection does not linger and keep its port from the next start.
+    client.Reset();
+
+    CNetworkAppender appender("x", false);
+    ASSERT_EQ(Open(appender), 0);
+    EXPECT_EQ(appender.GetSessionId(), 0u);
+}
+
 TEST_F(NetworkLog, SessionWhoseFileCannotBeOpenedFails)
 {
     ForEachNameOfTheNextMinute([](const std::string& path) { std::filesystem::create_directories(path); });
