@@ -38,7 +38,7 @@ public:
     int Initialize(unsigned short basePort);
 
     /// A session for the peer of the current request, owned by the manager; null on failure. Either way it uses up an
-    /// id and a port, unless `MaxOpenSessions` are open, which refuses it before anything is made.
+    /// id and a port, unless `MaxOpenSessions` are open: then it is refused before it takes either.
     CLogSession* CreateLogSession(bool isSession, const char* name);
     /// Null for an unknown id.
     CLogSession* RetrieveLogSession(unsigned int id);
