@@ -22,6 +22,9 @@ std::string FindDistrust(const struct stat& status, uid_t user)
 {
     if (!S_ISREG(status.st_mode))
         return "not a regular file";
+    // Any file can be linked in under a name where others can write, where the kernel does not protect hard links.
+    if (status.st_nlink > 1)
+        return "linked under more than one name";
     if (status.st_uid != 0 && status.st_uid != user)
         return "owned by user " + std::to_string(status.st_uid);
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)

@@ -29,11 +29,16 @@ int RunShell(const std::string& command);
 /// it. Standard output goes to `outputFile`, created anew as `CreateFileAnew` does, when one is named. Returns the wait
 /// status, or -1 when the program cannot start or the file cannot be created.
 int RunTool(const std::vector<std::string>& arguments, const std::string& outputFile = {});
+/// Runs the program that `program` holds open, as `RunTool` runs `arguments[0]`, which here is only the name that the
+/// program is given. What runs is the file that was opened, whatever lies at its path by then. The program inherits
+/// the descriptor, through which the interpreter of a script reads it; here it stays open.
+int RunOpenTool(const CFileDescriptor& program, const std::vector<std::string>& arguments,
+                const std::string& outputFile = {});
 
 /// Opens for reading a file that is run or trusted although it lies where others can write, such as "/tmp". It is
-/// taken only when it is a regular file, owned by root or by this process's user, and writable by its owner alone.
-/// A symbolic link is not followed, and a fifo does not block the call. Otherwise the descriptor is closed and
-/// `refusal` says why the file counts as absent; it is empty when there is no file at all.
+/// taken only when it is a regular file with no other name, owned by root or by this process's user, and writable by
+/// its owner alone. A symbolic link is not followed, and a fifo does not block the call. Otherwise the descriptor is
+/// closed and `refusal` says why the file was refused; it is empty when there is no file at all.
 CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal);
 /// The refusal of `OpenTrustedFile` for a file of this status, opened by a process whose effective user is `user`.
 std::string FindDistrust(const struct stat& status, uid_t user);

@@ -29,6 +29,28 @@ TEST(HostPlatform, ToolArgumentsReachNoShell)
     EXPECT_NE(platform::RunTool({platform::DevicePath("/missing")}), 0);
 }
 
+TEST(HostPlatform, AnOpenToolRunsAsItWasWhenItWasOpened)
+{
+    const std::string script = WriteDeviceScript("/tmp/tool", "printf '%s|' \"$@\"; exit 3");
+    const CFileDescriptor tool(open(script.c_str(), O_RDONLY | O_CLOEXEC));
+    const CFileDescriptor shell(open("/bin/sh", O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(tool.IsOpen() && shell.IsOpen());
+    ASSERT_EQ(unlink(script.c_str()), 0);
+    WriteDeviceScript("/tmp/tool", "printf planted");
+
+    for (int run = 0; run < 2; ++run)
+    {
+        const int status = platform::RunOpenTool(tool, {"tool", "a b", "$(x);y"}, platform::DevicePath("/tmp/output"));
+        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_EQ(ReadDeviceFile("/tmp/output"), "a b|$(x);y|");
+    }
+    EXPECT_EQ(WEXITSTATUS(platform::RunOpenTool(shell, {"sh", "-c", "exit 4"})), 4);
+
+    const CFileDescriptor text(open(WriteDeviceFile("/tmp/text", "not a program").c_str(), O_RDONLY | O_CLOEXEC));
+    EXPECT_EQ(platform::RunOpenTool(text, {"text"}), -1);
+    EXPECT_EQ(platform::RunOpenTool(CFileDescriptor(), {"none"}), -1);
+}
+
 TEST(HostPlatform, WhatWouldHarmAPcIsOnlyRecorded)
 {
     EXPECT_EQ(platform::SetThreadScheduling(SCHED_FIFO, 89), 0);

@@ -14,6 +14,18 @@ void PlantFile(const std::string& path, const std::string& contents, mode_t mode
 {
     chmod(WriteDeviceFile(path, contents).c_str(), mode);
 }
+
+/// A good file at `LinkTarget`, and a link to it at `path`.
+void PlantLink(const std::string& path, const std::string& contents, bool isHard)
+{
+    PlantFile(LinkTarget, contents, 0755);
+    MakeDeviceDirectory(path.substr(0, path.rfind('/')));
+    const std::string target = platform::DevicePath(LinkTarget);
+    if (isHard)
+        boost::filesystem::create_hard_link(target, platform::DevicePath(path));
+    else
+        boost::filesystem::create_symlink(target, platform::DevicePath(path));
+}
 } // namespace
 
 void RemoveDeviceEntry(const std::string& path)
@@ -30,11 +42,9 @@ std::vector<CUntrustedForm> UntrustedForms()
 {
     std::vector<CUntrustedForm> forms = {
         {"a link", false,
-         [](const std::string& path, const std::string& contents) {
-             PlantFile(LinkTarget, contents, 0755);
-             MakeDeviceDirectory(path.substr(0, path.rfind('/')));
-             boost::filesystem::create_symlink(platform::DevicePath(LinkTarget), platform::DevicePath(path));
-         }},
+         [](const std::string& path, const std::string& contents) { PlantLink(path, contents, false); }},
+        {"a hard link", false,
+         [](const std::string& path, const std::string& contents) { PlantLink(path, contents, true); }},
         {"group-writable", false,
          [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0775); }},
         {"world-writable", false,

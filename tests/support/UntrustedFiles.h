@@ -16,8 +16,8 @@ struct CUntrustedForm
     std::function<void(const std::string& path, const std::string& contents)> plant;
 };
 
-/// A link to a good file, a file that its group or everyone may write, one of another user where the machine has
-/// one, a directory and a fifo. A link points to the file that `LinkTarget` names.
+/// A symbolic and a hard link to a good file, a file that its group or everyone may write, one of another user where
+/// the machine has one, a directory and a fifo. A link leads to the file that `LinkTarget` names.
 std::vector<CUntrustedForm> UntrustedForms();
 
 /// The device path of the good file behind every planted link.

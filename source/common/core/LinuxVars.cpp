@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace
@@ -45,12 +46,15 @@ std::string GetLastingCopy()
 }
 } // namespace
 
-std::string CServiceUtilities::ChooseLinuxVarsTool(const std::string& name)
+CServiceUtilities::CDeviceTool CServiceUtilities::ChooseLinuxVarsTool(const std::string& name)
 {
-    std::string replacement = platform::DevicePath("/tmp/" + name);
-    if (GetServiceStartType() != 0 && OpenTrustedFile(replacement).IsOpen())
-        return replacement;
-    return platform::DevicePath("/usr/local/bin/" + name);
+    if (GetServiceStartType() != 0)
+    {
+        std::string replacement = platform::DevicePath("/tmp/" + name);
+        if (CFileDescriptor program = OpenTrustedFile(replacement); program.IsOpen())
+            return {std::move(replacement), std::move(program)};
+    }
+    return {platform::DevicePath("/usr/local/bin/" + name), {}};
 }
 
 /// Reads the device's variables unless the cache has them; the result is that of `ReadLinuxVars`.
@@ -61,12 +65,12 @@ int CServiceUtilities::FillLinuxVars()
     m_bLinuxVarsRead = false;
 
     // The tool's output stays for later processes.
-    const std::string tool = ChooseLinuxVarsTool("linuxvars_read");
+    const CDeviceTool tool = ChooseLinuxVarsTool("linuxvars_read");
     const std::string path = GetVariablesFile();
     CFileDescriptor output = OpenTrustedFile(path);
     if (!output.IsOpen())
     {
-        SystemCallInto({tool, Quiet}, path);
+        SystemCallInto(tool, {Quiet}, path);
         output = OpenTrustedFile(path);
     }
 
@@ -124,7 +128,7 @@ int CServiceUtilities::WriteLinuxVars(const std::string& name, const std::string
     if (m_bHULP && unread && access(GetLastingCopy().c_str(), F_OK) == 0)
         return LinuxVarsError::CannotOpenFile;
 
-    if (!m_bHULP && platform::RunTool({ChooseLinuxVarsTool("linuxvars_write"), Quiet, name, value}) != 0)
+    if (!m_bHULP && RunDeviceTool(ChooseLinuxVarsTool("linuxvars_write"), {Quiet, name, value}) != 0)
         return -1;
     m_mapLinuxVars[name] = value;
     return m_bHULP ? StoreLinuxVarsFile() : 0;
@@ -132,17 +136,17 @@ int CServiceUtilities::WriteLinuxVars(const std::string& name, const std::string
 
 int CServiceUtilities::ClearLinuxVars(const std::string& names, bool isPrefix)
 {
-    const std::string tool = ChooseLinuxVarsTool("linuxvars_erase");
+    const CDeviceTool tool = ChooseLinuxVarsTool("linuxvars_erase");
     if (m_mapLinuxVars.empty())
         return 0;
 
-    std::vector<std::string> lastRun = {tool, Quiet};
+    std::vector<std::string> lastRun = {Quiet};
     if (isPrefix)
     {
         auto variable = m_mapLinuxVars.lower_bound(names);
         while (variable != m_mapLinuxVars.end() && boost::starts_with(variable->first, names))
         {
-            platform::RunTool({tool, Quiet, variable->first});
+            RunDeviceTool(tool, {Quiet, variable->first});
             variable = m_mapLinuxVars.erase(variable);
         }
         lastRun.push_back(names);
@@ -156,6 +160,6 @@ int CServiceUtilities::ClearLinuxVars(const std::string& names, bool isPrefix)
             lastRun.push_back(name);
         }
     }
-    platform::RunTool(lastRun);
+    RunDeviceTool(tool, lastRun);
     return 0;
 }

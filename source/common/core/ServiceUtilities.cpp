@@ -140,10 +140,20 @@ int CServiceUtilities::SystemCall(const std::string& command)
     return ReportExit(platform::RunShell(command));
 }
 
-int CServiceUtilities::SystemCallInto(const std::vector<std::string>& tool, const std::string& outputFile)
+int CServiceUtilities::RunDeviceTool(const CDeviceTool& tool, std::vector<std::string> arguments,
+                                     const std::string& outputFile)
 {
-    LogInfo("Utl___::%s > %s", boost::algorithm::join(tool, " ").c_str(), outputFile.c_str());
-    const int status = platform::RunTool(tool, outputFile);
+    arguments.insert(arguments.begin(), tool.path);
+    return tool.program.IsOpen() ? platform::RunOpenTool(tool.program, arguments, outputFile)
+                                 : platform::RunTool(arguments, outputFile);
+}
+
+int CServiceUtilities::SystemCallInto(const CDeviceTool& tool, const std::vector<std::string>& arguments,
+                                      const std::string& outputFile)
+{
+    LogInfo("Utl___::%s %s > %s", tool.path.c_str(), boost::algorithm::join(arguments, " ").c_str(),
+            outputFile.c_str());
+    const int status = RunDeviceTool(tool, arguments, outputFile);
     // What a failed run wrote must not be taken for the tool's answer later.
     if (status != 0)
         unlink(outputFile.c_str());

@@ -148,12 +148,24 @@ public:
 private:
     /// Creates the VCI service if need be and returns `CVCIService::m_uiStartType`. Defined with that class.
     static UNUM32 GetServiceStartType();
+    /// A tool of the device: one installed where only root can write, run by its path, or a replacement of it where
+    /// others can write, held open since it was found trusted and run from that descriptor.
+    struct CDeviceTool
+    {
+        std::string path;
+        CFileDescriptor program; ///< open for a replacement alone
+    };
+
+    /// Runs `tool` with `arguments` after its path, as `platform::RunTool` does; the result is that of `RunTool`.
+    static int RunDeviceTool(const CDeviceTool& tool, std::vector<std::string> arguments,
+                             const std::string& outputFile = {});
     /// Runs `tool` with its output in `outputFile`, created anew, and logs it as `SystemCall` logs "<tool> > <file>".
     /// Returns 0 or -1; what a failed run wrote is removed.
-    int SystemCallInto(const std::vector<std::string>& tool, const std::string& outputFile);
+    int SystemCallInto(const CDeviceTool& tool, const std::vector<std::string>& arguments,
+                       const std::string& outputFile);
     /// 0 for a wait status of 0; otherwise logs the failure and returns -1.
     static int ReportExit(int status);
-    static std::string ChooseLinuxVarsTool(const std::string& name);
+    static CDeviceTool ChooseLinuxVarsTool(const std::string& name);
     int FillLinuxVars();
     int StoreLinuxVarsFile();
 
