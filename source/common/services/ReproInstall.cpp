@@ -174,10 +174,17 @@ std::string ReadFirstWord(std::FILE* file)
     return word;
 }
 
-/// What a script that exited with 0 left in the error file: nothing, or one word such as FAILED_12.
+/// What a script that exited with 0 left in the error file: nothing, or one word such as FAILED_12. An error file that
+/// is there but cannot be believed is a failure, since it may hold one.
 int TakeScriptError(const std::string& errorFile, std::string& errorText)
 {
-    CFileDescriptor descriptor = CServiceUtilities::OpenTrustedFile(errorFile);
+    std::string refusal;
+    CFileDescriptor descriptor = platform::OpenTrustedFile(errorFile, refusal);
+    if (!refusal.empty())
+    {
+        LogError("RepSrv::Script error file %s refused: %s", errorFile.c_str(), refusal.c_str());
+        return Failed;
+    }
     if (!descriptor.IsOpen() || IsEmpty(descriptor))
         return 0;
     const CStdioFile file = OpenStdioFile(std::move(descriptor), "r");

@@ -288,30 +288,36 @@ TEST_F(ReproJob, AnErrorFileThatOthersCouldChangeIsNotBelieved)
     }
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "ERROR_7");
 
-    // What the script leaves there counts only as a file that no one else can have changed.
+    // What the script leaves there counts only as a file that no one else can have changed; any other file there may
+    // hold a report, so the script fails. No file at all is no report.
     const std::string report = "'" + DevicePath("/tmp/error.txt") + "'";
     const struct
     {
         std::string body;
         int result;
+        bool isRefused;
     } cases[] = {
-        {"echo ERROR_7 > " + report + "; chmod 600 " + report, 7},
-        {"echo ERROR_7 > " + report + "; chmod 666 " + report, 0},
-        {"echo ERROR_7 > " + report + ".real; rm " + report + "; ln -s " + report + ".real " + report, 0},
-        {"rm " + report + "; mkfifo " + report, 0},
+        {"echo ERROR_7 > " + report + "; chmod 600 " + report, 7, false},
+        {"rm " + report, 0, false},
+        {"echo ERROR_7 > " + report + "; chmod 666 " + report, -1, true},
+        {"echo ERROR_7 > " + report + ".real; rm " + report + "; ln -s " + report + ".real " + report, -1, true},
+        {"echo ERROR_7 > " + report + ".real; rm " + report + "; ln " + report + ".real " + report, -1, true},
+        {"rm " + report + "; mkfifo " + report, -1, true},
     };
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.body);
         const std::size_t logged = ReadFileLog().size();
         EXPECT_EQ(runScript(row.body), row.result);
-        if (row.result == 0)
-        {
-            EXPECT_THAT(ReadFileLog().substr(logged), HasSubstr("/tmp/error.txt is taken as absent"));
-        }
+        EXPECT_EQ(ReadFileLog().find("/tmp/error.txt refused: ", logged) != std::string::npos, row.isRefused);
         RemoveDeviceEntry("/tmp/error.txt");
         RemoveDeviceEntry("/tmp/error.txt.real");
     }
+
+    CRepro job("pkg", "application", "", 0, 0);
+    AddScript(job, "script", "echo ERROR_7 > " + report + "; chmod 666 " + report);
+    EXPECT_EQ(RunToEnd(job), REPRO_STATUS_ERROR);
+    RemoveDeviceEntry("/tmp/error.txt");
 }
 
 TEST_F(ReproJob, WhatIsInstalledCanBeChangedByItsOwnerAlone)
