@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,15 @@ bool ReadWholeFile(const CFileDescriptor& file, std::string& contents)
         else if (errno != EINTR)
             return false;
     }
+}
+
+/// Whether the variable reads back from a "name=value" line as itself: a line break or a NUL would end it early, and
+/// an "=" in the name would move the end of the name.
+bool FitsOneLine(const std::string& name, const std::string& value)
+{
+    constexpr std::string_view EndsOfValue("\n\0", 2);
+    constexpr std::string_view EndsOfName("=\n\0", 3);
+    return name.find_first_of(EndsOfName) == std::string::npos && value.find_first_of(EndsOfValue) == std::string::npos;
 }
 
 /// Where the variables last when they are kept in a file.
@@ -120,7 +130,7 @@ int CServiceUtilities::ReadLinuxVars(std::string name, std::string& value)
 
 int CServiceUtilities::WriteLinuxVars(const std::string& name, const std::string& value)
 {
-    if (value.empty())
+    if (value.empty() || (m_bHULP && !FitsOneLine(name, value)))
         return -1;
 
     // The lasting copy is rewritten from the cache, and must not lose variables that could not be read.

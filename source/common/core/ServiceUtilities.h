@@ -117,7 +117,8 @@ public:
 
     /// Returns 0, a LinuxVarsError, or -1 when the device has no variables.
     int ReadLinuxVars(std::string name, std::string& value);
-    /// Returns 0, LinuxVarsError::CannotOpenFile, or -1 for an empty value or one that the device did not store.
+    /// Returns 0, LinuxVarsError::CannotOpenFile, or -1 for an empty value or one that the device did not store. Where
+    /// the variables are kept in a file, a name or value that one line of it cannot hold gives -1 too.
     int WriteLinuxVars(const std::string& name, const std::string& value);
     /// Erases the variables that begin with `names`, or those that it lists between blanks. Returns 0, and does nothing
     /// while the cache is empty.

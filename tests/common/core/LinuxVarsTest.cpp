@@ -131,6 +131,36 @@ TEST_F(LinuxVars, FileModeStoresAllVariables)
     EXPECT_EQ(m_utilities.WriteLinuxVars("B", "lost"), -1);
 }
 
+TEST_F(LinuxVars, FileModeRefusesWhatWouldReadBackAsOtherVariables)
+{
+    using namespace std::string_literals;
+    CServiceUtilities::m_bHULP = true;
+    ASSERT_EQ(m_utilities.WriteLinuxVars("B", "old"), 0);
+    const std::string kept = "AB1=1\nAB2=2\nB=old\nC=3\n";
+    ASSERT_EQ(ReadDeviceFile("/usr/local/bin/linuxvars.hulp"), kept);
+
+    const struct
+    {
+        std::string name;
+        std::string value;
+    } cases[] = {
+        {"B", "new\nC=planted"}, {"B=C", "planted"}, {"B\nC", "planted"}, {"C\0B"s, "planted"}, {"B", "new\0C"s},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name + '=' + row.value);
+        EXPECT_EQ(m_utilities.WriteLinuxVars(row.name, row.value), -1);
+        EXPECT_EQ(Read(row.name), row.name == "B" ? "old" : NotFound);
+    }
+    EXPECT_EQ(ReadDeviceFile("/usr/local/bin/linuxvars.hulp"), kept);
+    EXPECT_EQ(Read("C"), "3");
+
+    // The write tool takes every text as it is.
+    CServiceUtilities::m_bHULP = false;
+    EXPECT_EQ(m_utilities.WriteLinuxVars("B=C", "a\nb"), 0);
+    EXPECT_THAT(ToolRuns(), testing::EndsWith("write[-q][B=C][a\nb]\n"));
+}
+
 TEST_F(LinuxVars, ClearByPrefixErasesEachMatchOnceTheCacheIsFilled)
 {
     EXPECT_EQ(m_utilities.ClearLinuxVars("AB", true), 0);
