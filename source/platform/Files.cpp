@@ -1,6 +1,8 @@
 // The files that both back ends keep where other users can write.
 #include "platform/Platform.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <cerrno>
 #include <cstring>
 
@@ -32,10 +34,14 @@ std::string FindDistrust(const struct stat& status, uid_t user)
     return {};
 }
 
-CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal)
+namespace
+{
+
+/// `OpenTrustedFile` of `path` relative to `folder`, a descriptor or AT_FDCWD.
+CFileDescriptor OpenTrustedFileAt(int folder, const std::string& path, std::string& refusal)
 {
     refusal.clear();
-    CFileDescriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    CFileDescriptor file(openat(folder, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.IsOpen())
     {
         if (errno == ELOOP)
@@ -61,10 +67,113 @@ CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal)
     return file;
 }
 
+} // namespace
+
+CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal)
+{
+    return OpenTrustedFileAt(AT_FDCWD, path, refusal);
+}
+
 CFileDescriptor CreateFileAnew(const std::string& path)
 {
     unlink(path.c_str());
     return CFileDescriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode));
+}
+
+// Folders that others may reach, and fixed names in them.
+
+namespace
+{
+
+/// Readable and searchable by everyone, writable by the owner alone.
+constexpr mode_t NewDirectoryMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+
+constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+/// `folder` is a descriptor or AT_FDCWD.
+CFileDescriptor OpenTrustedDirectoryAt(int folder, const std::string& name, bool create, std::string& refusal)
+{
+    refusal.clear();
+    CFileDescriptor directory(openat(folder, name.c_str(), DirectoryFlags));
+    if (!directory.IsOpen() && errno == ENOENT && create &&
+        (mkdirat(folder, name.c_str(), NewDirectoryMode) == 0 || errno == EEXIST))
+        directory.Reset(openat(folder, name.c_str(), DirectoryFlags));
+
+    struct stat status
+    {
+    };
+    if (directory.IsOpen())
+    {
+        refusal =
+            fstat(directory.Get(), &status) == 0 ? FindDirectoryDistrust(status, geteuid()) : std::strerror(errno);
+    }
+    else if (errno != ENOENT)
+    {
+        // A link or a file gives no descriptor, so its status tells why.
+        const int error = errno;
+        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        {
+            refusal = FindDirectoryDistrust(status, geteuid());
+            if (refusal.empty())
+                refusal = std::strerror(error);
+        }
+    }
+    if (!refusal.empty())
+        directory.Close();
+    return directory;
+}
+
+CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFile existing)
+{
+    const int flags = existing == ExistingFile::Append ? O_APPEND : existing == ExistingFile::Empty ? O_TRUNC : O_EXCL;
+    return CFileDescriptor(
+        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | flags, NewFileMode));
+}
+
+} // namespace
+
+std::string FindDirectoryDistrust(const struct stat& status, uid_t user)
+{
+    if (S_ISLNK(status.st_mode))
+        return "a symbolic link";
+    if (!S_ISDIR(status.st_mode))
+        return "not a directory";
+    if (status.st_uid != 0 && status.st_uid != user)
+        return "owned by user " + std::to_string(status.st_uid);
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "writable by others than its owner";
+    return {};
+}
+
+CFileDescriptor OpenTrustedDirectory(const std::string& path, bool create, std::string& refusal)
+{
+    if (create)
+    {
+        boost::system::error_code ignored;
+        boost::filesystem::create_directories(boost::filesystem::path(path).parent_path(), ignored);
+    }
+    return OpenTrustedDirectoryAt(AT_FDCWD, path, create, refusal);
+}
+
+CFileDescriptor OpenTrustedDirectory(const CFileDescriptor& folder, const std::string& name, bool create,
+                                     std::string& refusal)
+{
+    return OpenTrustedDirectoryAt(folder.Get(), name, create, refusal);
+}
+
+CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string& name, std::string& refusal)
+{
+    return OpenTrustedFileAt(folder.Get(), name, refusal);
+}
+
+CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing)
+{
+    return OpenOutputFileAt(AT_FDCWD, path, existing);
+}
+
+CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing)
+{
+    return OpenOutputFileAt(folder.Get(), name, existing);
 }
 
 } // namespace platform

@@ -47,6 +47,39 @@ std::string FindDistrust(const struct stat& status, uid_t user);
 /// owner can write. A directory at `path` stays; the descriptor is then closed.
 CFileDescriptor CreateFileAnew(const std::string& path);
 
+// Fixed names in folders that others may reach. A folder is checked once, when it is opened, and each name is then
+// taken inside that folder's descriptor, so that no link put in its place later can lead elsewhere. A `name` is one
+// component, and a path ends in no slash: a trailing slash would follow a link.
+
+/// Opens the directory `path` for the calls below. It is taken only when it is a directory itself, not a link to one,
+/// owned by root or by this process's user, and writable by its owner alone. With `create`, a missing directory is
+/// made, mode 0755, after its missing parents. Otherwise the descriptor is closed and `refusal` says why; it is empty
+/// when there is nothing at `path`, also when none could be made.
+CFileDescriptor OpenTrustedDirectory(const std::string& path, bool create, std::string& refusal);
+/// The same for the directory `name` in `folder`.
+CFileDescriptor OpenTrustedDirectory(const CFileDescriptor& folder, const std::string& name, bool create,
+                                     std::string& refusal);
+/// The refusal of `OpenTrustedDirectory` for an entry of this status, `lstat`'s, seen by a process whose effective user
+/// is `user`.
+std::string FindDirectoryDistrust(const struct stat& status, uid_t user);
+
+/// `OpenTrustedFile` for the file `name` in `folder`.
+CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string& name, std::string& refusal);
+
+/// What `OpenOutputFile` does with a file that is there already.
+enum class ExistingFile
+{
+    Append,
+    Empty,
+    Refuse, ///< the open fails: only a new file is taken
+};
+
+/// Opens a file for writing without following a link at its name, and creates a missing one that only its owner can
+/// write.
+CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing);
+/// The same for the file `name` in `folder`.
+CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing);
+
 /// Runs `ifconfig` with these arguments; the result is that of `RunTool`. Host: "ifconfig <arguments>".
 int ConfigureInterface(const std::vector<std::string>& arguments);
 

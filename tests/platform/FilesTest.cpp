@@ -123,3 +123,151 @@ TEST(PlatformFiles, OutputIsWrittenAnewInPlaceOfWhatWasThere)
     EXPECT_EQ(ModeOf(Place), S_IFREG | 0644);
     RemoveDeviceEntry(Place);
 }
+
+namespace
+{
+constexpr char Folder[] = "/tmp/fixed-folder";
+
+/// Empty when the folder is trusted; its refusal in brackets otherwise, empty brackets when there is none.
+std::string CheckFolder(const std::string& path, bool create = false)
+{
+    std::string refusal;
+    const CFileDescriptor folder = platform::OpenTrustedDirectory(DevicePath(path), create, refusal);
+    return folder.IsOpen() ? std::string() : '[' + refusal + ']';
+}
+
+void ChangeFolderMode(mode_t mode)
+{
+    chmod(DevicePath(Folder).c_str(), mode);
+}
+} // namespace
+
+TEST(PlatformFiles, OnlyAFolderThatNoOtherUserCanChangeIsTrusted)
+{
+    MakeDeviceDirectory("/tmp/good-folder");
+    const struct
+    {
+        const char* name;
+        std::function<void()> plant;
+        std::string refusal;
+    } cases[] = {
+        {"nothing", [] { RemoveDeviceEntry(Folder); }, "[]"},
+        {"0755", [] { ChangeFolderMode(0755); }, ""},
+        {"0700", [] { ChangeFolderMode(0700); }, ""},
+        {"group-writable", [] { ChangeFolderMode(0775); }, "[writable by others than its owner]"},
+        {"world-writable and sticky", [] { ChangeFolderMode(01777); }, "[writable by others than its owner]"},
+        {"a link to a good folder",
+         [] {
+             RemoveDeviceEntry(Folder);
+             PlantLink(Folder, "/tmp/good-folder");
+         },
+         "[a symbolic link]"},
+        {"a file",
+         [] {
+             RemoveDeviceEntry(Folder);
+             WriteDeviceFile(Folder);
+         },
+         "[not a directory]"},
+    };
+    for (const auto& row : cases)
+    {
+        RemoveDeviceEntry(Folder);
+        MakeDeviceDirectory(Folder);
+        row.plant();
+        EXPECT_EQ(CheckFolder(Folder), row.refusal) << row.name;
+    }
+
+    RemoveDeviceEntry(Folder);
+    MakeDeviceDirectory(Folder);
+    if (GiveToOtherUser(Folder))
+    {
+        EXPECT_EQ(CheckFolder(Folder), "[owned by user " + std::to_string(OtherUser) + "]");
+    }
+    RemoveDeviceEntry(Folder);
+}
+
+// As for files, the owner is set in the status alone.
+TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFolder)
+{
+    constexpr uid_t Self = 1000;
+    const struct
+    {
+        uid_t owner;
+        uid_t user;
+        std::string refusal;
+    } cases[] = {
+        {0, 0, ""},
+        {0, Self, ""},
+        {Self, Self, ""},
+        {OtherUser, 0, "owned by user 4242"},
+        {OtherUser, Self, "owned by user 4242"},
+    };
+    for (const auto& row : cases)
+    {
+        struct stat status
+        {
+        };
+        status.st_mode = S_IFDIR | 0755;
+        status.st_uid = row.owner;
+        EXPECT_EQ(platform::FindDirectoryDistrust(status, row.user), row.refusal) << row.owner << " for " << row.user;
+    }
+}
+
+TEST(PlatformFiles, MissingFolderIsMadeForItsOwnerAlone)
+{
+    // Even for a process that lets everyone write what it creates.
+    const mode_t mask = umask(0);
+    std::string refusal;
+    const CFileDescriptor folder = platform::OpenTrustedDirectory(DevicePath("/tmp/parent/folder"), true, refusal);
+    const bool inner = platform::OpenTrustedDirectory(folder, "inner", true, refusal).IsOpen();
+    umask(mask);
+
+    EXPECT_TRUE(folder.IsOpen());
+    EXPECT_TRUE(inner) << refusal;
+    EXPECT_EQ(ModeOf("/tmp/parent/folder"), S_IFDIR | 0755);
+    EXPECT_EQ(ModeOf("/tmp/parent/folder/inner"), S_IFDIR | 0755);
+    RemoveDeviceEntry("/tmp/parent");
+}
+
+TEST(PlatformFiles, OutputFileFollowsNoLinkAtItsName)
+{
+    using platform::ExistingFile;
+    const auto write = [](ExistingFile existing) {
+        CFileDescriptor file = platform::OpenOutputFile(DevicePath(Place), existing);
+        return file.IsOpen() && ::write(file.Get(), "new", 3) == 3;
+    };
+    for (const ExistingFile existing : {ExistingFile::Append, ExistingFile::Empty, ExistingFile::Refuse})
+    {
+        SCOPED_TRACE(static_cast<int>(existing));
+        RemoveDeviceEntry(Place);
+        WriteDeviceFile(LinkTarget, "kept");
+        PlantLink(Place, LinkTarget);
+        EXPECT_FALSE(write(existing));
+        EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
+
+        RemoveDeviceEntry(Place);
+        PlantLink(Place, "/tmp/absent");
+        EXPECT_FALSE(write(existing));
+        EXPECT_FALSE(DeviceFileExists("/tmp/absent"));
+    }
+
+    RemoveDeviceEntry(Place);
+    const struct
+    {
+        ExistingFile existing;
+        bool written;
+        std::string contents;
+    } cases[] = {
+        {ExistingFile::Refuse, true, "new"},
+        {ExistingFile::Append, true, "newnew"},
+        {ExistingFile::Refuse, false, "newnew"},
+        {ExistingFile::Empty, true, "new"},
+    };
+    for (const auto& row : cases)
+    {
+        EXPECT_EQ(write(row.existing), row.written) << static_cast<int>(row.existing);
+        EXPECT_EQ(ReadDeviceFile(Place), row.contents);
+    }
+    EXPECT_EQ(ModeOf(Place), S_IFREG | 0644);
+    RemoveDeviceEntry(Place);
+}

@@ -67,3 +67,9 @@ std::vector<CUntrustedForm> UntrustedForms()
     RemoveDeviceEntry(probe);
     return forms;
 }
+
+void PlantLink(const std::string& path, const std::string& target)
+{
+    MakeDeviceDirectory(path.substr(0, path.rfind('/')));
+    boost::filesystem::create_symlink(platform::DevicePath(target), platform::DevicePath(path));
+}

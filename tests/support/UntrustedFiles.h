@@ -31,3 +31,6 @@ constexpr unsigned OtherUser = 4242;
 /// Gives the file at `path` to `OtherUser`; false where the machine knows no other user, as in a user namespace that
 /// maps only root.
 bool GiveToOtherUser(const std::string& path);
+
+/// Puts at `path` a symbolic link to the device path `target`, which need not exist, and makes the link's directory.
+void PlantLink(const std::string& path, const std::string& target);
