@@ -4,8 +4,6 @@
 #include "common/core/VCITime.h"
 #include "platform/Platform.h"
 
-#include <boost/filesystem/operations.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -62,43 +60,97 @@ constexpr CIdentity Identities[] = {
     {"QUV-PDU-Client-shared", LogCategory::ClientRuntime, false},
 };
 
-std::string GetConfigDirectory()
+/// The folder of the flag files; closed when it is missing or another user could change it.
+CFileDescriptor OpenConfigFolder()
 {
-    return platform::DevicePath(DeviceDirectory::Config);
+    std::string refusal;
+    return platform::OpenTrustedDirectory(platform::DevicePath(DeviceDirectory::Config), false, refusal);
 }
 
-/// Empty for a value that is not exactly one category.
-std::string GetFlagPath(const std::string& directory, UNUM32 category)
+/// Null for a value that is not exactly one category.
+const char* GetFlagName(UNUM32 category)
 {
     for (const CCategoryFlag& flag : CategoryFlags)
         if (flag.uiCategory == category)
-            return directory + '/' + flag.pFileName;
-    return {};
+            return flag.pFileName;
+    return nullptr;
 }
 
-bool Exists(const std::string& path)
+/// The standard output tells why, since the log cannot.
+void ReportRefusal(const std::string& path, const std::string& refusal)
 {
-    return access(path.c_str(), F_OK) == 0;
+    if (!refusal.empty())
+        std::printf("Unable to use %s: %s\n", path.c_str(), refusal.c_str());
 }
 
-/// True when the file is gone afterwards.
-bool Remove(const std::string& path)
+/// A flag counts only where no other user could have planted it.
+bool IsFlagOn(const CFileDescriptor& folder, const std::string& directory, const std::string& name)
 {
-    return std::remove(path.c_str()) == 0 || errno == ENOENT;
+    if (!folder.IsOpen())
+        return false;
+    std::string refusal;
+    const bool on = platform::OpenTrustedFile(folder, name, refusal).IsOpen();
+    ReportRefusal(directory + '/' + name, refusal);
+    return on;
 }
 
-bool CreateDirectories(const std::string& path)
+/// A flag or marker, made only where nothing has its name, so that no link can lead the file elsewhere.
+void CreateFlag(const CFileDescriptor& folder, const std::string& name)
 {
-    boost::system::error_code error;
-    boost::filesystem::create_directories(path, error);
-    return boost::filesystem::is_directory(path, error);
+    if (folder.IsOpen())
+        platform::OpenOutputFile(folder, name, platform::ExistingFile::Refuse);
+}
+
+/// True when the file is gone afterwards. A link goes, not what it points to.
+bool Remove(const CFileDescriptor& folder, const std::string& name)
+{
+    return folder.IsOpen() && (unlinkat(folder.Get(), name.c_str(), 0) == 0 || errno == ENOENT);
 }
 
 /// Removes a flag together with its one-shot marker; false when it has no marker.
-bool EndOneShot(const std::string& flagPath)
+bool EndOneShot(const CFileDescriptor& folder, const std::string& flag)
 {
-    const std::string marker = flagPath + OneShotSuffix;
-    return Exists(marker) && Remove(marker) && Remove(flagPath);
+    return folder.IsOpen() && unlinkat(folder.Get(), (flag + OneShotSuffix).c_str(), 0) == 0 && Remove(folder, flag);
+}
+
+bool IsControl(unsigned char character)
+{
+    return character < 0x20 || character == 0x7F;
+}
+
+/// A message from a peer may hold anything: each control character is written as an escape, so that the message stays
+/// on its line. Returns `message` itself when it has none.
+const char* EscapeControls(const char* message)
+{
+    if (std::none_of(message, message + std::strlen(message),
+                     [](char c) { return IsControl(static_cast<unsigned char>(c)); }))
+        return message;
+
+    static char escaped[MessageBufferSize * 4]; // guarded by the utilities lock
+    char* end = escaped;
+    for (const char* next = message; *next; ++next)
+    {
+        const unsigned char character = static_cast<unsigned char>(*next);
+        switch (character)
+        {
+        case '\n':
+            end = std::copy_n("\\n", 2, end);
+            break;
+        case '\r':
+            end = std::copy_n("\\r", 2, end);
+            break;
+        case '\t':
+            end = std::copy_n("\\t", 2, end);
+            break;
+        default:
+            if (IsControl(character))
+                end += std::sprintf(end, "\\x%02X", character);
+            else
+                *end++ = static_cast<char>(character);
+        }
+    }
+    *end = '\0';
+    return escaped;
 }
 
 } // namespace
@@ -163,9 +215,11 @@ void CServiceUtilities::PublishLogThreshold() const
     g_logThreshold = on ? m_uiMinLogLevel : Silent;
 }
 
-std::string CServiceUtilities::GetLogFilePath() const
+void CServiceUtilities::ForgetLogDirectory()
 {
-    return m_strLogDirectory + '/' + m_strLogFileName;
+    m_strLogDirectory.clear();
+    m_logFolder.Close();
+    PublishLogThreshold();
 }
 
 void CServiceUtilities::LogArguments(unsigned int level, const char* format, va_list arguments)
@@ -179,12 +233,12 @@ void CServiceUtilities::LogArguments(unsigned int level, const char* format, va_
     if (length < 0 || length > MaxMessageLength)
         return;
 
-    if (!m_pLogStream)
-        m_pLogStream = OpenStdioFile(GetLogFilePath(), "a+");
+    if (!m_pLogStream && m_logFolder.IsOpen())
+        m_pLogStream =
+            OpenStdioFile(platform::OpenOutputFile(m_logFolder, m_strLogFileName, platform::ExistingFile::Append), "a");
     if (!m_pLogStream)
     {
-        m_strLogDirectory.clear();
-        PublishLogThreshold();
+        ForgetLogDirectory();
         return;
     }
 
@@ -194,7 +248,8 @@ void CServiceUtilities::LogArguments(unsigned int level, const char* format, va_
     std::fprintf(m_pLogStream.get(), "%d/%d/%d %02d:%02d.%02d %010lu %10lu %s %s\n", local.tm_mon + 1, local.tm_mday,
                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
                  static_cast<unsigned long>(IVCITime::GetVCITime()->GetTime()),
-                 static_cast<unsigned long>(pthread_self()), LevelNames[std::min(level, LogLevel::Error)], message);
+                 static_cast<unsigned long>(pthread_self()), LevelNames[std::min(level, LogLevel::Error)],
+                 EscapeControls(message));
     std::fflush(m_pLogStream.get());
 }
 
@@ -203,8 +258,11 @@ void CServiceUtilities::InitLogging(const char* identity)
     const CRecursiveLock lock(m_mutexUtilities);
 
     const std::string hostInfo = platform::DevicePath(DeviceDirectory::HostInfo);
-    if (!CreateDirectories(hostInfo))
+    std::string refusal;
+    m_logFolder = platform::OpenTrustedDirectory(hostInfo, true, refusal);
+    if (!m_logFolder.IsOpen() && refusal.empty())
         std::printf("Unable to create %s\n", hostInfo.c_str());
+    ReportRefusal(hostInfo, refusal);
     m_strLogDirectory = hostInfo + '/';
     m_strLogFileName = std::string(identity) + ".log";
     PublishLogThreshold();
@@ -214,29 +272,38 @@ void CServiceUtilities::InitLogging(const char* identity)
     if (known == std::end(Identities))
         return;
     if (known->bRuntimeDirectory)
+    {
         m_strLogDirectory += "Runtime";
+        if (m_logFolder.IsOpen())
+        {
+            m_logFolder = platform::OpenTrustedDirectory(m_logFolder, "Runtime", true, refusal);
+            ReportRefusal(m_strLogDirectory, refusal);
+        }
+    }
 
-    const std::string ownFlag =
-        GetFlagPath(known->bRuntimeDirectory ? m_strLogDirectory : GetConfigDirectory(), known->uiCategory);
-    EndOneShot(ownFlag);
+    const std::string configDirectory = platform::DevicePath(DeviceDirectory::Config);
+    const CFileDescriptor config = OpenConfigFolder();
+    const CFileDescriptor& ownFolder = known->bRuntimeDirectory ? m_logFolder : config;
+    const std::string& ownDirectory = known->bRuntimeDirectory ? m_strLogDirectory : configDirectory;
+    const std::string ownFlag = GetFlagName(known->uiCategory);
+    EndOneShot(ownFolder, ownFlag);
     m_uiMinLogLevel = LogLevel::Error;
-    if (Exists(ownFlag))
+    if (IsFlagOn(ownFolder, ownDirectory, ownFlag))
     {
         std::printf("Logging enabled %s\n", identity);
         m_uiMinLogLevel = LogLevel::Info;
         m_uiLogCategories |= known->uiCategory;
     }
 
-    if (!CreateDirectories(m_strLogDirectory))
+    if (!m_logFolder.IsOpen())
     {
-        m_strLogDirectory.clear();
+        ForgetLogDirectory();
         m_strLogFileName.clear();
-        PublishLogThreshold();
         return;
     }
 
     for (const CCategoryFlag& flag : CategoryFlags)
-        if (flag.bReadAtStart && Exists(GetFlagPath(GetConfigDirectory(), flag.uiCategory)))
+        if (flag.bReadAtStart && IsFlagOn(config, configDirectory, flag.pFileName))
             m_uiLogCategories |= flag.uiCategory;
     m_bLogInitialised = true;
     PublishLogThreshold();
@@ -248,24 +315,24 @@ void CServiceUtilities::InitLogging(const char* identity)
 void CServiceUtilities::EnableLogging(unsigned int category, bool enable, bool oneShot)
 {
     const CRecursiveLock lock(m_mutexUtilities);
-    const std::string flag = GetFlagPath(GetConfigDirectory(), category);
-    if (flag.empty())
+    const char* flag = GetFlagName(category);
+    if (!flag)
         return;
 
+    const CFileDescriptor config = OpenConfigFolder();
     if (enable)
     {
-        if (!Exists(flag))
-            OpenStdioFile(flag, "w");
+        CreateFlag(config, flag);
         if (oneShot)
-            OpenStdioFile(flag + OneShotSuffix, "w");
+            CreateFlag(config, flag + std::string(OneShotSuffix));
         m_uiLogCategories |= category;
         m_uiMinLogLevel = LogLevel::Info;
         m_bLogInitialised = true;
     }
     else
     {
-        if (Remove(flag))
-            Remove(flag + OneShotSuffix);
+        if (Remove(config, flag))
+            Remove(config, flag + std::string(OneShotSuffix));
         m_uiLogCategories &= ~category;
         if (m_uiLogCategories == 0 || category == LogCategory::ServerRuntime)
             m_uiMinLogLevel = LogLevel::Error;
@@ -281,7 +348,7 @@ int CServiceUtilities::IsLoggingEnabled(unsigned int category)
     {
     case LogCategory::J1850:
     case LogCategory::Uart:
-        if (!Exists(platform::DevicePath("/tmp/protocol-drivers-loaded")))
+        if (!OpenTrustedFile(platform::DevicePath("/tmp/protocol-drivers-loaded")).IsOpen())
             return -1;
         [[fallthrough]];
     case LogCategory::Pdu:
@@ -299,9 +366,9 @@ void CServiceUtilities::ResetLogging()
     const CRecursiveLock lock(m_mutexUtilities);
     // The client's marker is sought in the log directory, although `EnableLogging` leaves it in the configuration
     // directory: a one-shot that was made there lasts until the next `InitLogging`.
-    if (!m_strLogDirectory.empty() && EndOneShot(GetFlagPath(m_strLogDirectory, LogCategory::ClientRuntime)))
+    if (EndOneShot(m_logFolder, GetFlagName(LogCategory::ClientRuntime)))
         m_uiLogCategories &= ~LogCategory::ClientRuntime;
-    if (EndOneShot(GetFlagPath(GetConfigDirectory(), LogCategory::ServerRuntime)))
+    if (EndOneShot(OpenConfigFolder(), GetFlagName(LogCategory::ServerRuntime)))
         m_uiLogCategories &= ~LogCategory::ServerRuntime;
     m_pLogStream.reset();
     PublishLogThreshold();
@@ -324,6 +391,6 @@ void CServiceUtilities::StoreLogFile()
 void CServiceUtilities::DeleteLogFile()
 {
     const CRecursiveLock lock(m_mutexUtilities);
-    if (!m_strLogDirectory.empty() && !m_strLogFileName.empty())
-        Remove(GetLogFilePath());
+    if (!m_strLogFileName.empty())
+        Remove(m_logFolder, m_strLogFileName);
 }

@@ -171,14 +171,17 @@ private:
     int StoreLinuxVarsFile();
 
     void RunBusLoggingCommands(UNUM32 category, bool enable);
-    std::string GetLogFilePath() const;
     void PublishLogThreshold() const;
+    /// Logging stays off until the next `InitLogging`.
+    void ForgetLogDirectory();
 
     bool m_bLogInitialised = false;
     CStdioFile m_pLogStream;
     UNUM32 m_uiLogCategories = 0;
     UNUM32 m_uiMinLogLevel = LogLevel::Error;
     std::string m_strLogDirectory;
+    /// The log directory, checked when it was set; open only while `m_strLogDirectory` names it.
+    CFileDescriptor m_logFolder;
     std::string m_strLogFileName;
     std::map<std::string, std::string> m_mapLinuxVars;
     bool m_bLinuxVarsRead = false; ///< until then the cache holds only what was written

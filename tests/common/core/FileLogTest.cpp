@@ -1,7 +1,12 @@
 #include "common/core/ServiceUtilities.h"
+#include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/UntrustedFiles.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -11,6 +16,18 @@ namespace
 
 constexpr char ClientFlag[] = "/etc/vci/config/client_runtime_log_enable";
 constexpr char ClientMarker[] = "/etc/vci/config/client_runtime_log_enable_T";
+constexpr char HostInfo[] = "/tmp/host-info";
+constexpr char OwnLog[] = "/tmp/host-info/QUV-PDU-Client-shared.log";
+constexpr char RuntimeFlag[] = "/tmp/host-info/Runtime/client_runtime_log_enable";
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    EXPECT_EQ(lstat(platform::DevicePath(path).c_str(), &status), 0) << path;
+    return status.st_mode;
+}
 
 class FileLog : public testing::Test
 {
@@ -110,6 +127,150 @@ TEST_F(FileLog, RuntimeIdentityLogsToItsOwnDirectoryAndFallsSilentWhenItCannot)
     MakeDeviceDirectory("/tmp/host-info/Runtime/QUV-RT-Ident.log");
     m_utilities.InitLogging("QUV-RT-Ident");
     EXPECT_FALSE(IsLogged(LogLevel::Error));
+}
+
+TEST_F(FileLog, MessageKeepsToOneLine)
+{
+    StartFileLog();
+    LogWarn("peer said %s", "one\ntwo\r\tthree\x01\x7F\xC3\xA9");
+    EXPECT_THAT(ReadFileLog(), testing::EndsWith(" WARN peer said one\\ntwo\\r\\tthree\\x01\\x7F\xC3\xA9\n"));
+}
+
+TEST_F(FileLog, PlantedLinksLeaveTheirTargetsAlone)
+{
+    const struct
+    {
+        const char* link;
+        std::function<void()> act;
+    } cases[] = {
+        {OwnLog, [] { StartFileLog(); }},
+        {"/etc/vci/config/pdu_log_enable", [this] { m_utilities.EnableLogging(LogCategory::Pdu, true, false); }},
+        {"/etc/vci/config/pdu_log_enable_T", [this] { m_utilities.EnableLogging(LogCategory::Pdu, true, true); }},
+        {ClientMarker, [this] { m_utilities.EnableLogging(LogCategory::ClientRuntime, true, true); }},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.link);
+        for (const bool dangling : {false, true})
+        {
+            RemoveDeviceEntry(LinkTarget);
+            if (!dangling)
+                WriteDeviceFile(LinkTarget, "kept");
+            RemoveDeviceEntry(row.link);
+            PlantLink(row.link, LinkTarget);
+
+            row.act();
+            LogError("written");
+            m_utilities.ResetLogging();
+            LogError("written again");
+            EXPECT_EQ(ReadDeviceFile(LinkTarget), dangling ? "" : "kept");
+            EXPECT_EQ(DeviceFileExists(LinkTarget), !dangling);
+            RemoveDeviceEntry(row.link);
+        }
+    }
+    // With the link gone, a one-shot enable ends at the next start.
+    EXPECT_TRUE(DeviceFileExists(ClientFlag));
+    m_utilities.EnableLogging(LogCategory::ClientRuntime, true, true);
+    Init();
+    EXPECT_FALSE(DeviceFileExists(ClientFlag) || DeviceFileExists(ClientMarker));
+}
+
+TEST_F(FileLog, FlagThatAnotherUserCouldHavePlantedSwitchesNothingOn)
+{
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        for (const char* flag : {ClientFlag, "/etc/vci/config/pdu_log_enable"})
+        {
+            form.plant(flag, "");
+            Init();
+            EXPECT_FALSE(IsLogged(LogLevel::Error)) << flag;
+            EXPECT_EQ(m_utilities.IsLoggingEnabled(LogCategory::Pdu), 0);
+            RemoveDeviceEntry(flag);
+        }
+
+        MakeDeviceDirectory("/tmp/host-info/Runtime");
+        form.plant(RuntimeFlag, "");
+        m_utilities.InitLogging("PDU-DLL");
+        EXPECT_FALSE(IsLogged(LogLevel::Error));
+        RemoveDeviceEntry(RuntimeFlag);
+    }
+    WriteDeviceFile(RuntimeFlag);
+    m_utilities.InitLogging("PDU-DLL");
+    EXPECT_TRUE(IsLogged(LogLevel::Info));
+}
+
+TEST_F(FileLog, FolderThatAnotherUserCouldChangeTurnsLoggingOff)
+{
+    MakeDeviceDirectory("/tmp/elsewhere");
+    std::vector<std::pair<const char*, std::function<void(const std::string&)>>> forms = {
+        {"group-writable", [](const std::string& path) { chmod(platform::DevicePath(path).c_str(), 0775); }},
+        {"world-writable", [](const std::string& path) { chmod(platform::DevicePath(path).c_str(), 01777); }},
+        {"a link",
+         [](const std::string& path) {
+             RemoveDeviceEntry(path);
+             PlantLink(path, "/tmp/elsewhere");
+         }},
+        {"a file",
+         [](const std::string& path) {
+             RemoveDeviceEntry(path);
+             WriteDeviceFile(path);
+         }},
+    };
+    MakeDeviceDirectory("/tmp/owner-probe");
+    if (GiveToOtherUser("/tmp/owner-probe"))
+        forms.emplace_back("another user's", [](const std::string& path) { GiveToOtherUser(path); });
+
+    for (const auto& [name, plant] : forms)
+    {
+        SCOPED_TRACE(name);
+        RemoveDeviceEntry(HostInfo);
+        MakeDeviceDirectory(HostInfo);
+        plant(HostInfo);
+        StartFileLog();
+        LogError("lost");
+        EXPECT_FALSE(IsLogged(LogLevel::Error));
+
+        RemoveDeviceEntry(HostInfo);
+        MakeDeviceDirectory("/tmp/host-info/Runtime");
+        plant("/tmp/host-info/Runtime");
+        WriteDeviceFile("/tmp/elsewhere/client_runtime_log_enable");
+        m_utilities.InitLogging("PDU-DLL");
+        LogError("lost");
+        EXPECT_FALSE(IsLogged(LogLevel::Error));
+    }
+    EXPECT_EQ(boost::filesystem::directory_iterator(platform::DevicePath("/tmp/elsewhere"))->path().filename(),
+              "client_runtime_log_enable");
+}
+
+TEST_F(FileLog, MissingFoldersAreMadeForTheirOwnerAlone)
+{
+    // Even for a process that lets everyone write what it creates.
+    const mode_t mask = umask(0);
+    m_utilities.InitLogging("PDU-DLL");
+    m_utilities.EnableLogging(LogCategory::Pdu, true, false);
+    LogError("written");
+    umask(mask);
+
+    EXPECT_EQ(ModeOf(HostInfo), S_IFDIR | 0755);
+    EXPECT_EQ(ModeOf("/tmp/host-info/Runtime"), S_IFDIR | 0755);
+    EXPECT_EQ(ModeOf("/tmp/host-info/Runtime/PDU-DLL.log"), S_IFREG | 0644);
+    EXPECT_EQ(ModeOf("/etc/vci/config/pdu_log_enable"), S_IFREG | 0644);
+}
+
+TEST_F(FileLog, DriverMarkerCountsOnlyWhenNoOtherUserCouldHavePlantedIt)
+{
+    constexpr char Marker[] = "/tmp/protocol-drivers-loaded";
+    WriteDeviceFile("/etc/vci/config/j1850_log_enable");
+    Init();
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        form.plant(Marker, "");
+        EXPECT_EQ(m_utilities.IsLoggingEnabled(LogCategory::J1850), -1) << form.name;
+        RemoveDeviceEntry(Marker);
+    }
+    WriteDeviceFile(Marker);
+    EXPECT_EQ(m_utilities.IsLoggingEnabled(LogCategory::J1850), 1);
 }
 
 } // namespace
