@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/stat.h>
 
 namespace
 {
@@ -81,8 +80,7 @@ void CUtilities::ErrorIndicator(UNUM32)
 
 bool CUtilities::HasSDCard()
 {
-    struct stat status = {};
-    return lstat(platform::DevicePath("/tmp/sd-card-detected").c_str(), &status) == 0;
+    return CServiceUtilities::OpenTrustedFile(platform::DevicePath("/tmp/sd-card-detected")).IsOpen();
 }
 
 bool CUtilities::DecryptStringCommonKeys(char*, bool)

@@ -8,27 +8,42 @@
 #include <cstdio>
 #include <ctime>
 
+#include <fcntl.h>
+
 namespace fs = boost::filesystem;
 
 namespace
 {
-/// Leaves out whatever is no regular file or cannot be read.
-void Collect(const std::string& directory, const std::string& name, CLogFiles_Recv& reply)
+/// Takes only what `platform::OpenTrustedFile` takes, so that a link or a file that another user planted hands out
+/// nothing. What cannot be read is left out too, and a folder that is not open holds nothing.
+void Collect(const CFileDescriptor& folder, const std::string& name, CLogFiles_Recv& reply)
 {
-    const std::string path = directory + '/' + name;
-    CLogFile_Recv file;
-    if (fs::is_regular_file(path) && file.Load(path, name) == 0)
-        reply.Store(file);
+    if (!folder.IsOpen())
+        return;
+    std::string refusal;
+    CFileDescriptor file = platform::OpenTrustedFile(folder, name, refusal);
+    CLogFile_Recv record;
+    if (file.IsOpen() && record.Load(std::move(file), name) == 0)
+        reply.Store(record);
+}
+
+/// Closed when it is missing or another user could change it.
+CFileDescriptor OpenFolder(const std::string& path)
+{
+    std::string refusal;
+    return platform::OpenTrustedDirectory(path, false, refusal);
 }
 
 void CollectSystemLogs(const CLogFile_Send& request, CLogFiles_Recv& reply)
 {
+    // The system's own directory, which may well be a link into a place of the system's choice.
     const std::string directory = platform::DevicePath("/var/log");
+    const CFileDescriptor folder(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     for (const fs::directory_entry& entry : fs::directory_iterator(directory))
     {
         const std::string name = entry.path().filename().string();
         if (name.find("messages") != std::string::npos && !request.CheckFileName(name))
-            Collect(directory, name, reply);
+            Collect(folder, name, reply);
     }
 }
 
@@ -63,10 +78,10 @@ int CServiceUtilities::GetLogFiles(CLogFile_Send& request, CLogFiles_Recv& reply
     ResetLogging();
     try
     {
-        if (!m_strLogDirectory.empty())
-            Collect(m_strLogDirectory, m_strLogFileName, reply);
+        Collect(m_logFolder, m_strLogFileName, reply);
+        const CFileDescriptor hostInfo = OpenFolder(platform::DevicePath(DeviceDirectory::HostInfo));
         for (const char* name : {"j2534.log", "pdu.log"})
-            Collect(platform::DevicePath(DeviceDirectory::HostInfo), name, reply);
+            Collect(hostInfo, name, reply);
         CollectSystemLogs(request, reply);
         return 0;
     }

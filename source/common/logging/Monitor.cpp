@@ -2,6 +2,7 @@
 
 #include "common/core/FormatText.h"
 #include "common/core/VCITime.h"
+#include "platform/Platform.h"
 #include "platform/StdioFile.h"
 
 #include <algorithm>
@@ -96,7 +97,12 @@ void CMonitor::OpenMonitorOutputFile(const char* path, int mode, int format, uns
     if (std::strlen(path) < sizeof m_tzOutputFile)
     {
         std::strcpy(m_tzOutputFile, path);
-        m_pFile = OpenStdioFile(m_tzOutputFile, mode == MODE_REPLACE ? "wt" : "at").release();
+        // The caller's file may lie where others can write: a link at its name is not followed.
+        const bool replace = mode == MODE_REPLACE;
+        m_pFile = OpenStdioFile(platform::OpenOutputFile(m_tzOutputFile, replace ? platform::ExistingFile::Empty
+                                                                                 : platform::ExistingFile::Append),
+                                replace ? "w" : "a")
+                      .release();
     }
 
     m_nOutputFormat = m_pFile ? format : 0;

@@ -8,14 +8,14 @@
 #include <limits>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace
 {
 /// Reads as many bytes as the file has when it is opened; a log may well grow meanwhile.
-bool ReadWholeFile(const std::string& path, std::vector<UNUM8>& bytes)
+bool ReadWholeFile(const CStdioFile& file, std::vector<UNUM8>& bytes)
 {
-    const CStdioFile file = OpenStdioFile(path, "rb");
     struct stat status = {};
     if (!file || ::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
@@ -63,8 +63,13 @@ CLogFile_Recv& CLogFile_Recv::operator=(const CLogFile_Recv& other)
 
 int CLogFile_Recv::Load(const std::string& path, const std::string& name)
 {
+    return Load(CFileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC)), name);
+}
+
+int CLogFile_Recv::Load(CFileDescriptor file, const std::string& name)
+{
     std::vector<UNUM8> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadWholeFile(OpenStdioFile(std::move(file), "rb"), bytes))
     {
         m_strName.clear();
         m_data.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/records/Serialize.h"
+#include "platform/FileDescriptor.h"
 #include "qorn/Types.h"
 
 #include <list>
@@ -36,6 +37,8 @@ public:
     /// Takes the bytes of the file at `path` and the name `name`. When the file cannot be read whole, returns -1 and
     /// leaves the record without name and data.
     int Load(const std::string& path, const std::string& name);
+    /// The same for the open `file`, which it closes.
+    int Load(CFileDescriptor file, const std::string& name);
     /// -1 when there is no data or the file cannot be written; no partial file is left behind.
     int Save(const std::string& path) const;
     int Serialize(CArchiveBuffer& archive) override;

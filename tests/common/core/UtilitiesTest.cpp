@@ -2,6 +2,7 @@
 
 #include "common/core/ProductConfig.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/UntrustedFiles.h"
 #include "tests/support/Waiting.h"
 
 #include <gmock/gmock.h>
@@ -34,10 +35,17 @@ TEST(Utilities, ThreadRunsTheConfiguredDistanceBelowTheTopPriority)
     EXPECT_THAT(RecordedActions(), ElementsAre("schedule 1 89"));
 }
 
-TEST(Utilities, SdCardIsKnownByItsMarker)
+TEST(Utilities, SdCardIsKnownByAMarkerThatNoOtherUserCouldHavePlanted)
 {
+    constexpr char Marker[] = "/tmp/sd-card-detected";
     EXPECT_FALSE(CUtilities::HasSDCard());
-    MakeDeviceDirectory("/tmp/sd-card-detected");
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        form.plant(Marker, "");
+        EXPECT_FALSE(CUtilities::HasSDCard()) << form.name;
+        RemoveDeviceEntry(Marker);
+    }
+    WriteDeviceFile(Marker);
     EXPECT_TRUE(CUtilities::HasSDCard());
 }
 

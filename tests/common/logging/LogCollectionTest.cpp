@@ -2,6 +2,7 @@
 #include "common/records/LogFileRecords.h"
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/UntrustedFiles.h"
 
 #include <boost/filesystem.hpp>
 #include <gmock/gmock.h>
@@ -54,6 +55,39 @@ TEST(LogCollection, GathersTheReadableLogsThatWereNotDeclined)
                 ElementsAre(Key("QUV-PDU-Client-shared.log"), Key("messages"), Key("old-messages.1"), Key("pdu.log")));
     const auto& own = reply.m_files["QUV-PDU-Client-shared.log"].m_data;
     EXPECT_EQ(std::string(own.begin(), own.end()), ReadFileLog());
+}
+
+TEST(LogCollection, LogThatAnotherUserCouldHavePlantedOrLinkedIsNotCollected)
+{
+    MakeDeviceDirectory("/var/log");
+    const auto collect = [] {
+        CLogFile_Send request;
+        CLogFiles_Recv reply;
+        EXPECT_EQ(Utilities().GetLogFiles(request, reply), 0);
+        return reply.m_files;
+    };
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        for (const char* path : {"/tmp/host-info/j2534.log", "/var/log/messages"})
+        {
+            form.plant(path, "secret");
+            EXPECT_THAT(collect(), ElementsAre()) << path;
+            RemoveDeviceEntry(path);
+        }
+    }
+
+    // Nor what lies in a folder that another user could have put there.
+    WriteDeviceFile("/tmp/elsewhere/j2534.log", "secret");
+    RemoveDeviceEntry("/tmp/host-info");
+    PlantLink("/tmp/host-info", "/tmp/elsewhere");
+    EXPECT_THAT(collect(), ElementsAre());
+    RemoveDeviceEntry("/tmp/host-info");
+    WriteDeviceFile("/tmp/host-info/j2534.log", "text");
+    chmod(DevicePath("/tmp/host-info").c_str(), 0777);
+    EXPECT_THAT(collect(), ElementsAre());
+    chmod(DevicePath("/tmp/host-info").c_str(), 0755);
+    EXPECT_THAT(collect(), ElementsAre(Key("j2534.log")));
 }
 
 TEST(LogCollection, MissingSystemLogDirectoryFailsButKeepsTheRest)

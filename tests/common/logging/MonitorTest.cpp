@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
 #include "tests/support/FreshStart.h"
+#include "tests/support/UntrustedFiles.h"
 
 #include <gmock/gmock.h>
 
@@ -144,6 +145,27 @@ TEST_F(Monitor, OverLongPathsAndNamesOverrunNothing)
     m_monitor.Display_String(name.c_str(), out, nullptr);
     EXPECT_THAT(out, EndsWith(">NULL\n  </" + name + ">\n"));
     EXPECT_EQ(m_monitor.GetPointerLabel(name.c_str()), '_' + name.substr(0, 498));
+}
+
+TEST_F(Monitor, LinkAtTheTraceFileIsNotFollowed)
+{
+    for (const int mode : {CMonitor::MODE_REPLACE, 0})
+    {
+        for (const bool dangling : {false, true})
+        {
+            RemoveDeviceEntry(LinkTarget);
+            if (!dangling)
+                WriteDeviceFile(LinkTarget, "kept");
+            RemoveDeviceEntry("/tmp/trace");
+            PlantLink("/tmp/trace", LinkTarget);
+
+            m_monitor.OpenMonitorOutputFile(platform::DevicePath("/tmp/trace").c_str(), mode, 2, 0, 0);
+            m_monitor.WriteMonitorStrToFile("written");
+            m_monitor.CloseMonitorOutputFile();
+            EXPECT_EQ(ReadDeviceFile(LinkTarget), dangling ? "" : "kept") << mode;
+            EXPECT_EQ(DeviceFileExists(LinkTarget), !dangling) << mode;
+        }
+    }
 }
 
 TEST(MonitorWithoutRegisters, TimesStayZero)
