@@ -124,8 +124,18 @@ UNUM32 CVCI::PDUModuleConnect()
     if (result == 0)
         result = TranslateInUse(command.StartPDU());
     if (result != 0)
+    {
         DeleteModule();
-    return result;
+        return result;
+    }
+    CLock lock(m_mutexState);
+    m_bModuleConnected = true;
+    const bool lost = m_eConnectionStatus == VCI_CONNECTION_STATUS::Lost;
+    lock.unlock();
+    // The loss came while the module was still being connected, and so it has not heard of it.
+    if (lost)
+        m_pModule->SetConnectionLost();
+    return 0;
 }
 
 UNUM32 CVCI::PDUModuleDisconnect()
@@ -147,6 +157,7 @@ void CVCI::DeleteModule()
 {
     CLock lock(m_mutexState);
     const std::unique_ptr<CPDUModule> module = std::move(m_pModule);
+    m_bModuleConnected = false;
     lock.unlock();
     m_CallCounter.Wait(); // for an event that has found the module just before
 }

@@ -180,6 +180,7 @@ private:
 
     mutable boost::mutex m_mutexState; ///< guards what follows
     std::unique_ptr<CPDUModule> m_pModule;
+    bool m_bModuleConnected = false; ///< the module has been handed to the application
     bool m_bShutDown = false;
     VCI_CONNECTION_STATUS m_eConnectionStatus = VCI_CONNECTION_STATUS::NotConnected;
     VCI_MODULE_STATE m_eModuleState = VCI_MODULE_STATE_READY;

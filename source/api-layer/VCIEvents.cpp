@@ -58,7 +58,8 @@ int CVCI::OnVCIEvent(unsigned int code)
         m_eConnectionStatus = VCI_CONNECTION_STATUS::Lost;
     if (result != 0)
         return static_cast<int>(result);
-    CPDUModule* module = m_pModule.get();
+    // A module that is still being connected is not the application's yet: a loss meanwhile fails its connect.
+    CPDUModule* module = m_bModuleConnected ? m_pModule.get() : nullptr;
     const VCI_EVENT_CALLBACK callback = m_pfnVCICallback;
     void* tag = m_pVCICallbackTag;
     lock.unlock();

@@ -27,6 +27,8 @@ public:
     /// Ends the exchanges of all parts within a second, without waiting for them. Without a session it aborts nothing
     /// and gives -1.
     int AbortCommunication();
+    /// True once a part has lost its service, or has been aborted: from then on no part sends anything.
+    bool IsLost() const { return m_iSharedError != 0; }
 
     /// Ends every session.
     int Uninitialize();

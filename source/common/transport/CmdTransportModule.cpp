@@ -62,7 +62,7 @@ UNUM32 CCmdTransport::Initialize(CContext* /*context*/, IVehicleResponse* vehicl
 UNUM32 CCmdTransport::StartPDU()
 {
     LogInfo("CCmdTransport::AutoStart Entering");
-    const CRecursiveLock sessionLock(m_mutexSession);
+    CRecursiveLock sessionLock(m_mutexSession);
     if (!m_bSessionConnected)
         return static_cast<UNUM32>(TransportError::Failed);
 
@@ -76,6 +76,20 @@ UNUM32 CCmdTransport::StartPDU()
     if (result == 0)
         ThreadStartup();
     m_bStartFailed = result != 0;
+
+    // A request that has failed on the wire has stopped the service clients for good, and with them the session's
+    // keep-alive: the device would drop the session on its own, and every later request would fail. So the session
+    // ends here, as a clean disconnect ends it unless the device has been found lost, and it is lost to its owner.
+    const bool servicesLost = result != 0 && m_VCIServiceClient.IsLost();
+    if (servicesLost)
+    {
+        SessionDisconnect(0);
+        MarkLost();
+    }
+    sessionLock.unlock();
+    if (servicesLost)
+        ReportLoss();
+
     LogInfo("CCmdTransport::AutoStart Leaving iRet = %d", result);
     return static_cast<UNUM32>(result);
 }

@@ -35,7 +35,8 @@ public:
     virtual UNUM32 ModuleDisconnect() = 0;
 
     /// Starts the PDU application and connects to it. After an attempt that left connections behind it closes those
-    /// first, and then waits for the sinks as `ModuleDisconnect` does.
+    /// first, and then waits for the sinks as `ModuleDisconnect` does. An attempt that fails on the wire of a service
+    /// ends the session and reports its loss before it returns.
     virtual UNUM32 StartPDU() = 0;
 
     /// Either pointer may be null.
