@@ -79,8 +79,9 @@ UNUM32 CCmdTransport::StartPDU()
 
     // A request that has failed on the wire has stopped the service clients for good, and with them the session's
     // keep-alive: the device would drop the session on its own, and every later request would fail. So the session
-    // ends here, as a clean disconnect ends it unless the device has been found lost, and it is lost to its owner.
-    const bool servicesLost = result != 0 && m_VCIServiceClient.IsLost();
+    // ends here, as a clean disconnect ends it, and it is lost to its owner. A loss of the device that has been found
+    // meanwhile has been reported by whoever found it, and the session is left to the device's timer.
+    const bool servicesLost = result != 0 && m_uiStatus == 0 && m_VCIServiceClient.IsLost();
     if (servicesLost)
     {
         SessionDisconnect(0);
