@@ -117,10 +117,13 @@ int CSessionServiceClient::DeleteConnection(unsigned int sessionId, unsigned int
     return result;
 }
 
-int CSessionServiceClient::StopConnection(unsigned int sessionId, unsigned int shutdownOpts)
+int CSessionServiceClient::StopConnection(unsigned int sessionId, unsigned int shutdownOpts,
+                                          const std::function<bool()>& isLost)
 {
-    m_riSharedError = 0;
-    return DeleteConnection(sessionId, shutdownOpts, 0);
+    int failed = ServiceError::CommunicationLost;
+    const bool cleared = m_riSharedError.compare_exchange_strong(failed, 0);
+    // A loss that found the error already set has set nothing of its own, so the error is put back for it.
+    return DeleteConnection(sessionId, shutdownOpts, cleared && isLost() ? ServiceError::CommunicationLost : 0);
 }
 
 int CSessionServiceClient::GetActiveSessions(CSessionList& list)

@@ -5,6 +5,7 @@
 #include "common/services/PlatformServiceClient.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,10 +55,11 @@ public:
     /// Ends a session and joins its threads, so the caller must hold no lock that the listener takes. A non-zero
     /// `error` becomes the shared error first, and the device is then not told.
     int DeleteConnection(unsigned int sessionId, unsigned int shutdownOpts, int error);
-    /// Ends a session as `DeleteConnection` does, but clears the shared error first, so that the device is told. For
-    /// the session of a connect that has failed at one of its requests while the device has not been found lost: the
-    /// transport failure of that request has set the error, and the session service is still there to hear the stop.
-    int StopConnection(unsigned int sessionId, unsigned int shutdownOpts);
+    /// Ends a session as `DeleteConnection` does, but first takes back the error that the transport failure of a
+    /// request has left, so that the device is told. For the session of a connect that has failed at one of its
+    /// requests while the device has not been found lost. A loss may set the same error while it is taken back, so
+    /// `isLost` is asked afterwards; when it answers true, the error stays and the device is not told.
+    int StopConnection(unsigned int sessionId, unsigned int shutdownOpts, const std::function<bool()>& isLost);
 
     /// Empties `list` and reads into it the sessions of all the device's clients.
     int GetActiveSessions(CSessionList& list);

@@ -243,11 +243,12 @@ int CCmdTransport::SessionDisconnect_Ver2(unsigned int shutdownOpts)
 
 /// A connect that has failed stops its session as a clean disconnect does. A transport failure of one of its requests
 /// has set the service clients' shared error, which alone would keep the stop from the device: only the loss of the
-/// device makes the end a local one.
+/// device makes the end a local one. A loss marks the status before it aborts the service clients, so the status is
+/// looked at again once the error has been taken back.
 int CCmdTransport::EndSession(UNUM32 sessionId, unsigned int shutdownOpts, bool connectFailed)
 {
     if (connectFailed && m_uiStatus == 0)
-        return m_VCIServiceClient.StopConnection(sessionId, shutdownOpts);
+        return m_VCIServiceClient.StopConnection(sessionId, shutdownOpts, [this] { return m_uiStatus != 0; });
     return m_VCIServiceClient.DeleteConnection(sessionId, shutdownOpts, 0);
 }
 

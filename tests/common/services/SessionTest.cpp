@@ -258,6 +258,27 @@ TEST_F(Session, AStopEndsTheSessionWhateverTheDeviceDoes)
     EXPECT_THAT(listener.Events(), IsEmpty());
 }
 
+/// A failed request of a connect leaves the shared error, which the stop of its session takes back so that the device
+/// is told. A loss found meanwhile, which may have set that same error, keeps it.
+TEST_F(Session, TheStopAfterAFailedRequestTellsTheDeviceUnlessItWasFoundLostMeanwhile)
+{
+    for (const bool lost : {false, true})
+    {
+        SCOPED_TRACE(lost);
+        const unsigned int id = Open();
+        device.traffic.Script(CSerialize::SID_GET_CONFIG_SEND, Fault::Reset());
+        CConfig config;
+        ASSERT_EQ(client.GetConfig(0x10, config), Lost);
+
+        const std::size_t stops = device.traffic.Count(Stop);
+        EXPECT_EQ(client.StopConnection(id, 0, [lost] { return lost; }), 0);
+        EXPECT_EQ(device.traffic.Count(Stop), stops + (lost ? 0 : 1));
+        EXPECT_EQ(AskVersions(client), lost ? Lost : 0);
+    }
+    // Only the session that was not told is left.
+    EXPECT_EQ(device.session.Sessions().size(), 1U);
+}
+
 enum class Loss
 {
     KeepAliveRefused,
