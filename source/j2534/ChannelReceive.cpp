@@ -158,11 +158,23 @@ J2534_LONG CJ2534Channel::PassThruReadMsgs(PASSTHRU_MSG* pMsg, J2534_ULONG* pNum
         return op.Fail(ERR_NULL_PARAMETER, 0x02250003, "NULL Number of Messages pointer.");
     if (requested == 0)
         return Override::FailsEmptyRead() ? ERR_FAILED : STATUS_NOERROR;
-    const J2534_LONG status = ReadMessages(op, pMsg, requested, *pNumMsgs, timeout);
-    // Arrivals, or an arrival and the loss of the device, may have woken only this one of several waiting readers.
-    // Once the device is lost, every blocked reader must end.
-    if (m_bDeviceLost || m_pReceiveBuffer->IsReaderDue())
-        m_pReadCon->Signal();
+    // Arrivals, or an arrival and the loss of the device, may have woken only this one of several waiting readers,
+    // also when its read ends in an exception. Once the device is lost, every blocked reader must end.
+    const auto passOn = [this] {
+        if (m_bDeviceLost || m_pReceiveBuffer->IsReaderDue())
+            m_pReadCon->Signal();
+    };
+    J2534_LONG status = STATUS_NOERROR;
+    try
+    {
+        status = ReadMessages(op, pMsg, requested, *pNumMsgs, timeout);
+    }
+    catch (...)
+    {
+        passOn();
+        throw;
+    }
+    passOn();
     return status;
 }
 

@@ -17,6 +17,10 @@ public:
     void Clear();
 
 private:
+    /// Runs `wait` with the lock held.
+    template <typename TWait>
+    void PassOnIfThrown(TWait wait);
+
     boost::condition_variable m_cndSignal;
     boost::mutex m_mutexSignal;
     bool m_bSignalled = false;
