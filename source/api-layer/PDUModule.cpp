@@ -149,13 +149,11 @@ UNUM32 CPDUModule::PDUDisconnect(UNUM32 hCLL)
 UNUM32 CPDUModule::PDUStartComPrimitive(UNUM32 hCLL, T_PDU_COPT type, UNUM32 size, const UNUM8* data,
                                         const CPDUCoPCtrlData* control, void* copTag, UNUM32* phCoP)
 {
-    if (!data || size == 0)
-    {
+    if (size == 0)
         data = nullptr;
-        size = 0;
-    }
     return LinkCall(hCLL, [&](CComLogicalLinkProxy& link) {
-        if (size > MaxCoPDataSize)
+        // Only the control data may be missing: a size without its bytes is no empty ComPrimitive.
+        if (size > MaxCoPDataSize || (!data && size != 0))
             return Record(PDU_ERR_INVALID_PARAMETERS);
         return link.StartComPrimitive(type, size, data, control, copTag, phCoP);
     });

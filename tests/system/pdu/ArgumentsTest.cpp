@@ -249,6 +249,7 @@ TEST_F(Arguments, BadDPduArgumentsAreRefused)
                CALL(PDUSetUniqueRespIdTable(hMod, hCLL, nullptr)),
                CALL(PDUStartComPrimitive(hMod, hCLL, PDU_COPT_SENDRECV, 1, &byte, nullptr, nullptr, nullptr)),
                CALL(PDUStartComPrimitive(hMod, hCLL, PDU_COPT_SENDRECV, 100'000'001, &byte, nullptr, nullptr, &n)),
+               CALL(PDUStartComPrimitive(hMod, hCLL, PDU_COPT_SENDRECV, 1, nullptr, nullptr, nullptr, &n)),
                CALL(PDUStartComPrimitive(hMod, hCLL, PDU_COPT_SENDRECV, 1, &byte, &tooManyResponses, nullptr, &n)),
                CALL(PDUGetEventItem(hMod, hCLL, nullptr)),
                CALL(PDUGetEventItems(hMod, hCLL, nullptr, &pEvent)),
