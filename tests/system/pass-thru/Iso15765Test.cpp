@@ -98,6 +98,19 @@ TEST_P(Iso15765, AWriteGivesItsIndicationAndWithLoopbackOneWholeEcho)
     }
 }
 
+/// A device may mark a transmit indication as an echo as well. Without data it is only the indication: a copy would be
+/// read out with the indication's bytes, as a message that was never sent.
+TEST_P(Iso15765, AnIndicationMarkedAsAnEchoIsOnlyTheIndication)
+{
+    const standin::Result indication{
+        {}, standin::MakeFlags({CPDUFlagData::TX_INDICATION, CPDUFlagData::TX_MSG_TYPE}), PDU_ID_UNDEF, 0, RequestId};
+    ASSERT_TRUE(m_device.vehicle.Deliver(Link().handle, indication));
+    ASSERT_EQ(Read(1), STATUS_NOERROR) << LastError();
+    EXPECT_EQ(m_vecRead.at(0).RxStatus, TX_MSG_TYPE | TX_DONE);
+    EXPECT_EQ(DataOf(m_vecRead.at(0)), RequestId);
+    EXPECT_EQ(Read(1, 0), ERR_BUFFER_EMPTY);
+}
+
 TEST_P(Iso15765, PeriodicSingleFramesRunOnASecondLinkOnTheSamePins)
 {
     const Bytes testerPresent = Concat({0, 0, 0x07, 0xDF}, {0x3E, 0x80});
