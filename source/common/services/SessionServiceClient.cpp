@@ -121,9 +121,10 @@ int CSessionServiceClient::StopConnection(unsigned int sessionId, unsigned int s
                                           const std::function<bool()>& isLost)
 {
     int failed = ServiceError::CommunicationLost;
-    const bool cleared = m_riSharedError.compare_exchange_strong(failed, 0);
-    // A loss that found the error already set has set nothing of its own, so the error is put back for it.
-    return DeleteConnection(sessionId, shutdownOpts, cleared && isLost() ? ServiceError::CommunicationLost : 0);
+    m_riSharedError.compare_exchange_strong(failed, 0);
+    // A loss may have found the error already set, or no request to abort, and so have set nothing of its own: the
+    // error is set for it, whatever the failed request left.
+    return DeleteConnection(sessionId, shutdownOpts, isLost() ? ServiceError::CommunicationLost : 0);
 }
 
 int CSessionServiceClient::GetActiveSessions(CSessionList& list)

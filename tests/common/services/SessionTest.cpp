@@ -11,6 +11,7 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WireCase.h"
 
+#include <algorithm>
 #include <ctime>
 #include <future>
 
@@ -258,25 +259,43 @@ TEST_F(Session, AStopEndsTheSessionWhateverTheDeviceDoes)
     EXPECT_THAT(listener.Events(), IsEmpty());
 }
 
-/// A failed request of a connect leaves the shared error, which the stop of its session takes back so that the device
-/// is told. A loss found meanwhile, which may have set that same error, keeps it.
+/// A failed request of a connect leaves the shared error when it failed on the wire, which the stop of its session
+/// takes back so that the device is told. A loss found meanwhile, which may have set that same error or none, keeps the
+/// device from being told.
 TEST_F(Session, TheStopAfterAFailedRequestTellsTheDeviceUnlessItWasFoundLostMeanwhile)
 {
-    for (const bool lost : {false, true})
+    const struct
     {
-        SCOPED_TRACE(lost);
-        const unsigned int id = Open();
-        device.traffic.Script(CSerialize::SID_GET_CONFIG_SEND, Fault::Reset());
+        const char* name;
+        Fault fault;
+        int failure;
+        bool lost;
+    } cases[] = {
+        {"broken on the wire", Fault::Reset(), Lost, false},
+        {"broken on the wire, then lost", Fault::Reset(), Lost, true},
+        {"refused by a reply", Fault::Result(0x55), 0x55, false},
+        {"refused by a reply, then lost", Fault::Result(0x55), 0x55, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A loss leaves its error for good, so each case has a client of its own.
+        CVCIServiceClient caseClient;
+        Address(caseClient);
+        unsigned int id = 0;
+        ASSERT_EQ(TryOpen(caseClient, id), 0);
+        device.traffic.Script(CSerialize::SID_GET_CONFIG_SEND, c.fault);
         CConfig config;
-        ASSERT_EQ(client.GetConfig(0x10, config), Lost);
+        ASSERT_EQ(caseClient.GetConfig(0x10, config), c.failure);
 
         const std::size_t stops = device.traffic.Count(Stop);
-        EXPECT_EQ(client.StopConnection(id, 0, [lost] { return lost; }), 0);
-        EXPECT_EQ(device.traffic.Count(Stop), stops + (lost ? 0 : 1));
-        EXPECT_EQ(AskVersions(client), lost ? Lost : 0);
+        EXPECT_EQ(caseClient.StopConnection(id, 0, [&c] { return c.lost; }), 0);
+        EXPECT_EQ(device.traffic.Count(Stop), stops + (c.lost ? 0 : 1));
+        EXPECT_EQ(AskVersions(caseClient), c.lost ? Lost : 0);
+        // Only a session that was not told is left.
+        const std::vector<UNUM32> left = device.session.Sessions();
+        EXPECT_EQ(std::count(left.begin(), left.end(), id), c.lost ? 1 : 0);
     }
-    // Only the session that was not told is left.
-    EXPECT_EQ(device.session.Sessions().size(), 1U);
 }
 
 enum class Loss
