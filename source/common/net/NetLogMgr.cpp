@@ -71,6 +71,9 @@ int CNetLogMgr::Initialize(unsigned short basePort)
     CLock lock(m_mutexSessions);
     auto socket = std::make_unique<CServerSocket>(this);
     socket->LimitFrames(MaxRequestLength);
+    // A connection that the service has ended, such as one whose client kept it open, must not keep the next start
+    // from its port.
+    socket->ReuseAddress();
     if (const int result = socket->Initialize(CIFTypes::TCP_SOCKET, RequestPort, false))
         return result;
 

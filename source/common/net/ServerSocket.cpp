@@ -108,7 +108,7 @@ int CServerSocket::Open(unsigned short port)
 {
     const bool multicast = m_iSocketType == CIFTypes::MULTICAST_SOCKET;
     const bool broadcast = m_iSocketType == CIFTypes::UDP_SOCKET || m_iSocketType == CIFTypes::RAW_SOCKET;
-    const bool reuse = port != 0 && (multicast || IsServicePort(port));
+    const bool reuse = port != 0 && (multicast || m_bReuseAddress || IsServicePort(port));
 
     m_usPort = port;
     m_socket.Reset(CreateSocket(m_iSocketType));

@@ -81,6 +81,10 @@ public:
     /// Before `Initialize`: a TCP frame whose length word is above `maxLength` ends its connection as a broken one.
     void LimitFrames(UNUM32 maxLength) { m_uiMaxFrameLength = maxLength; }
 
+    /// Before `Initialize`: lets a fixed port be bound again while connections that it has ended still linger, as the
+    /// ports of the device's services are.
+    void ReuseAddress() { m_bReuseAddress = true; }
+
     /// Binds and starts the thread. Port 0 takes the next free port of 9006 to 9099. A socket that is not `persistent`
     /// handles one request on each connection and then waits for the peer to close it.
     int Initialize(int socketType, unsigned short port, bool persistent);
@@ -155,6 +159,7 @@ private:
     std::string m_strBindAddr;
     std::optional<in_addr_t> m_allowedPeer;
     UNUM32 m_uiMaxFrameLength;
+    bool m_bReuseAddress = false;
     bool m_bThreadStarted = false;
 
     /// Held while the sink handles a frame and, once the thread runs, for every change of the five members below.

@@ -208,15 +208,26 @@ TEST_F(NetworkLog, SessionsBeyondTheLimitAreRefusedUntilOneEnds)
 TEST_F(NetworkLog, RequestAboveTheLimitEndsItsConnectionUnread)
 {
     ASSERT_EQ(StartLogManager(), 0);
-    CRawSocket client = CRawSocket::Connected(CNetLogMgr::RequestPort);
+    const CRawSocket client = CRawSocket::Connected(CNetLogMgr::RequestPort);
     client.Send("#" + std::to_string(CNetLogMgr::MaxRequestLength + 1) + " #2047 01");
     EXPECT_TRUE(client.SeesClose());
-    // Reset, so that the service's end of the connection does not linger and keep its port from the next start.
-    client.Reset();
 
     CNetworkAppender appender("x", false);
     ASSERT_EQ(Open(appender), 0);
     EXPECT_EQ(appender.GetSessionId(), 0u);
+}
+
+/// The service's own end of a connection that it closed lingers after the stop.
+TEST_F(NetworkLog, ServiceStartsAgainAfterAConnectionThatItEnded)
+{
+    ASSERT_EQ(StartLogManager(), 0);
+    {
+        const CRawSocket client = CRawSocket::Connected(CNetLogMgr::RequestPort);
+        client.Send("#" + std::to_string(CNetLogMgr::MaxRequestLength + 1) + " #2047 01");
+        EXPECT_TRUE(client.SeesClose());
+    }
+    StopLogManager();
+    ASSERT_EQ(StartLogManager(), 0);
 }
 
 TEST_F(NetworkLog, SessionWhoseFileCannotBeOpenedFails)
