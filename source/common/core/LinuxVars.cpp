@@ -5,6 +5,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/tokenizer.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
@@ -103,6 +104,11 @@ int CServiceUtilities::FillLinuxVars()
 
 int CServiceUtilities::StoreLinuxVarsFile()
 {
+    // The write tool may have taken variables that no line of the file can hold while they were not kept in it.
+    if (!std::all_of(m_mapLinuxVars.begin(), m_mapLinuxVars.end(),
+                     [](const auto& variable) { return FitsOneLine(variable.first, variable.second); }))
+        return -1;
+
     const std::string path = GetVariablesFile();
     CStdioFile file = OpenStdioFile(platform::CreateFileAnew(path), "w");
     if (!file)

@@ -118,7 +118,9 @@ public:
     /// Returns 0, a LinuxVarsError, or -1 when the device has no variables.
     int ReadLinuxVars(std::string name, std::string& value);
     /// Returns 0, LinuxVarsError::CannotOpenFile, or -1 for an empty value or one that the device did not store. Where
-    /// the variables are kept in a file, a name or value that one line of it cannot hold gives -1 too.
+    /// the variables are kept in a file, -1 also comes for a name or value that one line of it cannot hold, which is
+    /// then not cached, and while the cache holds such a variable that the write tool took earlier, with the file left
+    /// as it was.
     int WriteLinuxVars(const std::string& name, const std::string& value);
     /// Erases the variables that begin with `names`, or those that it lists between blanks. Returns 0, and does nothing
     /// while the cache is empty.

@@ -159,6 +159,12 @@ TEST_F(LinuxVars, FileModeRefusesWhatWouldReadBackAsOtherVariables)
     CServiceUtilities::m_bHULP = false;
     EXPECT_EQ(m_utilities.WriteLinuxVars("B=C", "a\nb"), 0);
     EXPECT_THAT(ToolRuns(), testing::EndsWith("write[-q][B=C][a\nb]\n"));
+
+    // Once the variables are kept in the file again, what the tool took cannot go into it.
+    CServiceUtilities::m_bHULP = true;
+    EXPECT_EQ(m_utilities.WriteLinuxVars("D", "4"), -1);
+    EXPECT_EQ(ReadDeviceFile("/tmp/linuxvars.txt"), kept);
+    EXPECT_EQ(ReadDeviceFile("/usr/local/bin/linuxvars.hulp"), kept);
 }
 
 TEST_F(LinuxVars, ClearByPrefixErasesEachMatchOnceTheCacheIsFilled)
