@@ -15,6 +15,16 @@ namespace
 /// Readable by everyone, writable by the owner alone.
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 
+/// The part of the rule that files and folders share: that no user but root and `user` can change the entry.
+std::string FindWriterDistrust(const struct stat& status, uid_t user)
+{
+    if (status.st_uid != 0 && status.st_uid != user)
+        return "owned by user " + std::to_string(status.st_uid);
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "writable by others than its owner";
+    return {};
+}
+
 } // namespace
 
 namespace platform
@@ -27,11 +37,7 @@ std::string FindDistrust(const struct stat& status, uid_t user)
     // Any file can be linked in under a name where others can write, where the kernel does not protect hard links.
     if (status.st_nlink > 1)
         return "linked under more than one name";
-    if (status.st_uid != 0 && status.st_uid != user)
-        return "owned by user " + std::to_string(status.st_uid);
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "writable by others than its owner";
-    return {};
+    return FindWriterDistrust(status, user);
 }
 
 namespace
@@ -138,11 +144,7 @@ std::string FindDirectoryDistrust(const struct stat& status, uid_t user)
         return "a symbolic link";
     if (!S_ISDIR(status.st_mode))
         return "not a directory";
-    if (status.st_uid != 0 && status.st_uid != user)
-        return "owned by user " + std::to_string(status.st_uid);
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "writable by others than its owner";
-    return {};
+    return FindWriterDistrust(status, user);
 }
 
 CFileDescriptor OpenTrustedDirectory(const std::string& path, bool create, std::string& refusal)
