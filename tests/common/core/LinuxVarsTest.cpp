@@ -178,6 +178,19 @@ TEST_F(LinuxVars, ClearByPrefixErasesEachMatchOnceTheCacheIsFilled)
     EXPECT_EQ(Read("C"), "3");
 }
 
+TEST_F(LinuxVars, ReplacementToolRunsAsItWasFoundWhateverTakesItsPlaceMeanwhile)
+{
+    // The first run puts a file in its place that would pass the same checks.
+    const std::string tool = platform::DevicePath("/tmp/linuxvars_erase");
+    InstallTool("/tmp/linuxvars_erase", "rm " + tool + "; printf '#!/bin/sh\\necho planted >> " +
+                                            platform::DevicePath("/tmp/runs") + "' > " + tool + "; chmod 755 " + tool);
+    CVCIService::m_uiStartType = 1;
+    ASSERT_EQ(Read("AB1"), "1");
+
+    EXPECT_EQ(m_utilities.ClearLinuxVars("AB", true), 0);
+    EXPECT_EQ(ToolRuns(), "read[-q]\nerase[-q][AB1]\nerase[-q][AB2]\nerase[-q][AB]\n");
+}
+
 TEST_F(LinuxVars, ClearByListErasesWholeNamesInOneRun)
 {
     ASSERT_EQ(Read("C"), "3");
