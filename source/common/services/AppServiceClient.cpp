@@ -15,7 +15,7 @@ constexpr unsigned int ControlAppTimeoutMs = 15000;
 
 } // namespace
 
-CAppServiceClient::CAppServiceClient(std::atomic<int>& sharedError)
+CAppServiceClient::CAppServiceClient(CSharedError& sharedError)
     : CPlatformServiceClient(sharedError), m_IdentServiceClient(sharedError)
 {
 }

@@ -11,7 +11,7 @@ class CCompList;
 class CAppServiceClient : public CPlatformServiceClient
 {
 public:
-    explicit CAppServiceClient(std::atomic<int>& sharedError);
+    explicit CAppServiceClient(CSharedError& sharedError);
 
     // Each empties the list and reads into it. Only an in-process service sees `mode`.
     int GetApplications(CAppList& list, unsigned int mode);

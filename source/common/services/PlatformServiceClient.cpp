@@ -52,7 +52,7 @@ struct CPlatformServiceClient::ExchangeTexts
     FailureText serialize, encrypt, waiting, transport, decrypt, deserialize, result;
 };
 
-CPlatformServiceClient::CPlatformServiceClient(std::atomic<int>& sharedError) : m_riSharedError(sharedError) {}
+CPlatformServiceClient::CPlatformServiceClient(CSharedError& sharedError) : m_riSharedError(sharedError) {}
 
 CPlatformServiceClient::~CPlatformServiceClient() = default;
 
@@ -113,7 +113,7 @@ int CPlatformServiceClient::Initialize(unsigned int port, bool persistent)
 int CPlatformServiceClient::Uninitialize()
 {
     const CRecursiveLock lock(m_mutexRequest);
-    const bool lost = m_pClientSocket && m_riSharedError != 0;
+    const bool lost = m_pClientSocket && m_riSharedError.IsSet();
     if (lost)
         LogInfo("PltClt::Uninitialize Transport Error Forcing Shutdown");
     return CloseConnection(lost);
@@ -167,7 +167,7 @@ int CPlatformServiceClient::SendRecv(CArchiveBuffer& out, CArchiveBuffer& in, CS
     const CRecursiveLock lock(m_mutexRequest);
     if (!m_pClientSocket)
         return ServiceError::Failed;
-    if (const int error = m_riSharedError)
+    if (const int error = m_riSharedError.Get())
         return error;
 
     const TransferParms parms = GetTransferParms();
@@ -187,7 +187,7 @@ int CPlatformServiceClient::SendRecv(CArchiveBuffer& out, CArchiveBuffer& in, CS
     if (const UNUM32 error = SendRecvWhenListening(out, in, timeoutMs, texts, remote))
     {
         texts.transport.Log(remote, error, request.m_uiCmd);
-        m_riSharedError = ServiceError::CommunicationLost;
+        m_riSharedError.SetByFailure();
         return ServiceError::CommunicationLost;
     }
 
@@ -227,7 +227,7 @@ int CPlatformServiceClient::AbortCommunication()
         if (m_pClientSocket)
         {
             LogInfo("PltClt::AbortCommunication [%s]", m_transferParms.m_strRemoteAddress.c_str());
-            m_riSharedError = ServiceError::CommunicationLost;
+            m_riSharedError.SetReported(ServiceError::CommunicationLost);
             m_pClientSocket->m_bAbort = true;
         }
         else

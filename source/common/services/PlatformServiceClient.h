@@ -4,6 +4,7 @@
 #include "common/core/ExportGuard.h"
 #include "common/core/Locks.h"
 #include "common/net/ClientSocket.h"
+#include "common/services/SharedError.h"
 #include "qorn/Types.h"
 #include "qorn/VCITypes.h"
 
@@ -38,9 +39,8 @@ QORN_EXPORT extern bool g_bCombinedClientServer;
 
 /// What all clients of the device's services share: addresses, cipher, one connection and the exchange on it.
 ///
-/// The clients of one owner share an error. A transport failure or an abort sets it to `CommunicationLost`, which every
-/// later exchange returns without touching the network. Only the stop of a session whose connect has failed clears it
-/// (`CSessionServiceClient::StopConnection`).
+/// The clients of one owner share an error (`CSharedError`). A transport failure or an abort sets it to
+/// `CommunicationLost`, which every later exchange returns without touching the network.
 class CPlatformServiceClient : public IClientSocketEvent
 {
 public:
@@ -56,7 +56,7 @@ public:
         UNUM32 m_uiKeyIndex = 0;
     };
 
-    explicit CPlatformServiceClient(std::atomic<int>& sharedError);
+    explicit CPlatformServiceClient(CSharedError& sharedError);
     ~CPlatformServiceClient() override;
 
     /// Leaves an open connection as it is.
@@ -142,7 +142,7 @@ protected:
 
     std::string GetRemoteAddress() const;
 
-    std::atomic<int>& m_riSharedError;
+    CSharedError& m_riSharedError;
 
     /// Held for a whole exchange, and around the opening and closing that belong to it.
     boost::recursive_mutex m_mutexRequest;

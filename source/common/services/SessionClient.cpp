@@ -10,6 +10,7 @@
 #include <boost/format.hpp>
 
 #include <ctime>
+#include <optional>
 
 namespace
 {
@@ -50,7 +51,7 @@ std::string FormatConnectTime()
 
 using CSessionClient = CSessionServiceClient::CSessionClient;
 
-CSessionClient::CSessionClient(IEvent* eventSink, CPlatformServiceClient* parent, std::atomic<int>& sharedError)
+CSessionClient::CSessionClient(IEvent* eventSink, CPlatformServiceClient* parent, CSharedError& sharedError)
     : CPlatformServiceClient(sharedError), m_pParentClient(parent), m_pEventSink(eventSink)
 {
 }
@@ -140,7 +141,7 @@ int CSessionClient::OpenUpstream(CSessionStart_Send& request)
 
 int CSessionClient::Uninitialize(unsigned int sessionId, unsigned int shutdownOpts)
 {
-    LogInfo("sesclt::Uninitialize Entering m_iTransportError = 0x%08X", m_riSharedError.load());
+    LogInfo("sesclt::Uninitialize Entering m_iTransportError = 0x%08X", m_riSharedError.Get());
     if (!m_bSessionInitialized)
         return ServiceError::Failed;
 
@@ -153,7 +154,7 @@ int CSessionClient::Uninitialize(unsigned int sessionId, unsigned int shutdownOp
     int result = std::exchange(m_bOwnConnection, false) ? CPlatformServiceClient::Uninitialize() : 0;
     LogInfo("sesclt::Uninitialize Downstream Connection Uninitialized");
 
-    if (m_riSharedError != 0)
+    if (m_riSharedError.IsSet())
         LogInfo("sesclt::Uninitialize Remote is disconnected");
     else
         result = RequestStop(sessionId, shutdownOpts);
@@ -250,17 +251,23 @@ int CSessionClient::Run(int, char**)
     ThreadStartupSync();
     LogInfo("sesclt::Run Entering");
 
-    // When the shared error ends the thread there is no event: whoever set the error has reported the loss.
-    while (WaitForKeepAliveTime())
+    // A loss that ends the thread is reported once: by whoever set the shared error, or else by this thread.
+    for (std::optional<Loss> loss; (loss = WaitForKeepAliveTime());)
     {
-        CRecursiveLock lock(m_mutexSession);
-        if (m_riSharedError != 0)
+        int result = 0;
+        if (*loss == Loss::None)
         {
-            LogInfo("sesclt::Run TRANSPORT ERROR [%s] Leaving 2", GetRemoteAddr().c_str());
-            break;
+            const CRecursiveLock lock(m_mutexSession);
+            loss = m_riSharedError.TakeLoss();
+            if (*loss == Loss::Reported)
+                LogInfo("sesclt::Run TRANSPORT ERROR [%s] Leaving 2", GetRemoteAddr().c_str());
+            else if (*loss == Loss::None)
+                result = SendKeepAlive();
         }
-        const int result = SendKeepAlive();
-        lock.unlock();
+        if (*loss == Loss::Reported)
+            break;
+        if (*loss == Loss::ToReport)
+            result = m_riSharedError.Get();
 
         if (result != 0)
         {
@@ -273,9 +280,11 @@ int CSessionClient::Run(int, char**)
     return 0;
 }
 
-/// False when the thread is to end.
-bool CSessionClient::WaitForKeepAliveTime()
+/// Empty when the thread is to end. While a claimed failure waits for its holder the ticks go on, and no keep-alive is
+/// sent, since none could be.
+std::optional<CSessionClient::Loss> CSessionClient::WaitForKeepAliveTime()
 {
+    Loss loss = Loss::None;
     for (unsigned int tick = 0; tick < TicksPerKeepAlive; ++tick)
     {
         {
@@ -283,17 +292,17 @@ bool CSessionClient::WaitForKeepAliveTime()
             WaitForSomeTime(TickMs, lock);
         }
         if (GetShutdownFlag())
-            return false;
-        if (m_riSharedError != 0)
-        {
+            return std::nullopt;
+        loss = m_riSharedError.TakeLoss();
+        if (loss == Loss::Reported)
             LogInfo("sesclt::Run TRANSPORT ERROR [%s] Leaving", GetRemoteAddr().c_str());
-            return false;
-        }
+        if (loss == Loss::Reported || loss == Loss::ToReport)
+            return loss;
     }
-    return true;
+    return loss;
 }
 
-/// Any failure, the service's own refusal included, sets the shared error.
+/// Any failure, the service's own refusal included, sets the shared error, and the caller reports it.
 int CSessionClient::SendKeepAlive()
 {
     const std::string remote = GetRemoteAddr();
@@ -308,7 +317,7 @@ int CSessionClient::SendKeepAlive()
         if (result != 0)
         {
             LogError("sesclt::Run Error Transport Error %d", result);
-            m_riSharedError = ServiceError::CommunicationLost;
+            m_riSharedError.SetReported(ServiceError::CommunicationLost);
         }
         LogInfo("CSessionClient::Run [%s] Diagnostic Keep Alive Send iRet = %d", remote.c_str(), result);
         return result;
@@ -361,7 +370,7 @@ int CSessionClient::OnErrorDetected(int error)
     LogInfo("sesclt::OnErrorDetected iError = %d", error);
     if (error == CServerSocket::iCONNECTION_LOST)
     {
-        m_riSharedError = ServiceError::CommunicationLost;
+        m_riSharedError.SetReported(ServiceError::CommunicationLost);
         LogInfo("sesclt::OnErrorDetected Before CB");
         RaiseEvent(QUV_RT_CON_MGT_EVT, QUV_RT_CON_MGT_EVT_BROKEN_CONNECTION);
         LogInfo("sesclt::OnErrorDetected After CB");

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CSessionStart_Recv;
@@ -39,7 +40,7 @@ public:
         const CRecursiveLock m_lockRequest;
     };
 
-    CSessionClient(IEvent* eventSink, CPlatformServiceClient* parent, std::atomic<int>& sharedError);
+    CSessionClient(IEvent* eventSink, CPlatformServiceClient* parent, CSharedError& sharedError);
     ~CSessionClient() override;
 
     /// Starts the session. A failure leaves no thread, no socket, and no session that the service has named.
@@ -84,9 +85,11 @@ private:
     void Release();
     void SetSessionAddresses(const std::string& remote, const std::string& bind);
 
+    using Loss = CSharedError::Loss;
+
     /// The keep-alive thread.
     int Run(int argc, char** argv) override;
-    bool WaitForKeepAliveTime();
+    std::optional<Loss> WaitForKeepAliveTime();
     int SendKeepAlive();
     void RaiseEvent(unsigned int type, unsigned int subType);
 

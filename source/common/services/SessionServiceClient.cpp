@@ -7,7 +7,7 @@
 #include "common/services/InProcessServices.h"
 #include "common/services/SessionClient.h"
 
-CSessionServiceClient::CSessionServiceClient(std::atomic<int>& sharedError) : CPlatformServiceClient(sharedError)
+CSessionServiceClient::CSessionServiceClient(CSharedError& sharedError) : CPlatformServiceClient(sharedError)
 {
     Initialize();
 }
@@ -103,7 +103,7 @@ int CSessionServiceClient::DeleteConnection(unsigned int sessionId, unsigned int
     const std::string remote = GetRemoteAddress();
     LogInfo("CSessionServiceClient::DeleteConnection [%s] Entering ShutdownOpts = %d", remote.c_str(), shutdownOpts);
     if (error != 0)
-        m_riSharedError = error;
+        m_riSharedError.SetReported(error);
 
     const SessionPtr session = TakeSession(sessionId);
     if (!session)
@@ -120,8 +120,7 @@ int CSessionServiceClient::DeleteConnection(unsigned int sessionId, unsigned int
 int CSessionServiceClient::StopConnection(unsigned int sessionId, unsigned int shutdownOpts,
                                           const std::function<bool()>& isLost)
 {
-    int failed = ServiceError::CommunicationLost;
-    m_riSharedError.compare_exchange_strong(failed, 0);
+    m_riSharedError.TakeBack();
     // A loss may have found the error already set, or no request to abort, and so have set nothing of its own: the
     // error is set for it, whatever the failed request left.
     return DeleteConnection(sessionId, shutdownOpts, isLost() ? ServiceError::CommunicationLost : 0);

@@ -39,7 +39,7 @@ public:
     class CSessionClient;
 
     /// The client starts out initialised.
-    explicit CSessionServiceClient(std::atomic<int>& sharedError);
+    explicit CSessionServiceClient(CSharedError& sharedError);
     ~CSessionServiceClient() override;
 
     int Initialize();

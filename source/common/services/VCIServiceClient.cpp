@@ -31,6 +31,8 @@ int CVCIServiceClient::SetTransferParms(const char* remote, const char* bind, un
 int CVCIServiceClient::AbortCommunication()
 {
     return Traced("CVCIServiceClient::AbortCommunication", [this] {
+        // Also when no part has a connection to abort, and the error stays as it is.
+        m_iSharedError.SetReported(0);
         CPlatformServiceClient* const parts[] = {
             static_cast<CAppServiceClient*>(this), static_cast<CCfgServiceClient*>(this),
             static_cast<CReproServiceClient*>(this), static_cast<CIdentServiceClient*>(this)};

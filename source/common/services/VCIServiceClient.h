@@ -25,10 +25,13 @@ public:
     int SetTransferParms(const char* remote, const char* bind, unsigned int keySet, unsigned int keyIndex);
 
     /// Ends the exchanges of all parts within a second, without waiting for them. Without a session it aborts nothing
-    /// and gives -1.
+    /// and gives -1. The caller reports the loss: the session's keep-alive does not.
     int AbortCommunication();
     /// True once a part has lost its service, or has been aborted: from then on no part sends anything.
-    bool IsLost() const { return m_iSharedError != 0; }
+    bool IsLost() const { return m_iSharedError.IsSet(); }
+    /// While the claim lives, a part's request that fails on the wire is the caller's to report, or to mend by ending
+    /// the session: the session's keep-alive waits for that, where it would otherwise report the loss itself.
+    CSharedError::CClaim ClaimFailures() { return CSharedError::CClaim(m_iSharedError); }
 
     /// Ends every session.
     int Uninitialize();
@@ -45,5 +48,5 @@ private:
     };
 
     std::atomic<ReproPath> m_uiReproPath{ReproPath::Unknown};
-    std::atomic<int> m_iSharedError{0};
+    CSharedError m_iSharedError;
 };

@@ -65,6 +65,8 @@ UNUM32 CCmdTransport::StartPDU()
     CRecursiveLock sessionLock(m_mutexSession);
     if (!m_bSessionConnected)
         return static_cast<UNUM32>(TransportError::Failed);
+    // A request of the start that fails on the wire is dealt with below, not by the session's keep-alive.
+    const CSharedError::CClaim claim = m_VCIServiceClient.ClaimFailures();
 
     unsigned int appHandle = 0;
     int result = StartApplication(appHandle);
@@ -78,7 +80,7 @@ UNUM32 CCmdTransport::StartPDU()
     m_bStartFailed = result != 0;
 
     // A request that has failed on the wire has stopped the service clients for good, and with them the session's
-    // keep-alive: the device would drop the session on its own, and every later request would fail. So the session
+    // keep-alives: the device would drop the session on its own, and every later request would fail. So the session
     // ends here, as a clean disconnect ends it, and it is lost to its owner. A loss of the device that has been found
     // meanwhile has been reported by whoever found it, and the session is left to the device's timer.
     const bool servicesLost = result != 0 && m_uiStatus == 0 && m_VCIServiceClient.IsLost();

@@ -93,6 +93,8 @@ int CCmdTransport::SessionConnect(CContext* context, IVCIResponse* vciResponse, 
 int CCmdTransport::SessionConnect_Ver2(CContext* context, unsigned int& moduleId, VCI_IF_TYPE& ifType,
                                        std::string& address, unsigned int& sessionId)
 {
+    // A request after the session's start that fails on the wire ends the session below, not with a report of its loss.
+    const CSharedError::CClaim claim = m_VCIServiceClient.ClaimFailures();
     const bool byAddress = !address.empty();
     Route route{address, {}};
     CVCIStatus status;
