@@ -296,6 +296,8 @@ std::optional<CSessionClient::Loss> CSessionClient::WaitForKeepAliveTime()
         loss = m_riSharedError.TakeLoss();
         if (loss == Loss::Reported)
             LogInfo("sesclt::Run TRANSPORT ERROR [%s] Leaving", GetRemoteAddr().c_str());
+        else if (loss == Loss::Claimed)
+            LogInfo("sesclt::Run TRANSPORT ERROR [%s] Claimed", GetRemoteAddr().c_str());
         if (loss == Loss::Reported || loss == Loss::ToReport)
             return loss;
     }

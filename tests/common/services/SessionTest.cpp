@@ -360,6 +360,57 @@ TEST_P(SessionLoss, IsReportedOnceAndCannotDeadlockWithTheTeardown)
     EXPECT_TRUE(resources.NothingLeft());
 }
 
+/// A request that fails on the wire stops the keep-alives, and nobody but the keep-alive would report the loss: it
+/// does, once. A failure that a caller has claimed waits for him, and one that is followed by an abort is the
+/// aborter's.
+enum class FailedRequest
+{
+    Unclaimed,
+    ClaimedAndLeft,
+    Aborted
+};
+
+class SessionAfterAFailedRequest : public Session, public testing::WithParamInterface<FailedRequest>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(, SessionAfterAFailedRequest,
+                         testing::Values(FailedRequest::Unclaimed, FailedRequest::ClaimedAndLeft,
+                                         FailedRequest::Aborted));
+
+TEST_P(SessionAfterAFailedRequest, IsReportedOnceByWhoeverOwnsTheFailure)
+{
+    StartFileLog();
+    const unsigned int id = Open();
+    ASSERT_TRUE(AwaitLogLine("sesclt::Run Entering"));
+    device.traffic.Script(CSerialize::SID_GET_CONFIG_SEND, Fault::Reset());
+    const bool reported = GetParam() != FailedRequest::Aborted;
+
+    if (GetParam() == FailedRequest::ClaimedAndLeft)
+    {
+        const CSharedError::CClaim claim = client.ClaimFailures();
+        ASSERT_EQ(AskConfig(id), Lost);
+        EXPECT_TRUE(AwaitLogLine("sesclt::Run TRANSPORT ERROR [127.0.0.1] Claimed"));
+        EXPECT_THAT(listener.Events(), IsEmpty());
+    }
+    else
+    {
+        ASSERT_EQ(AskConfig(id), Lost);
+    }
+    if (GetParam() == FailedRequest::Aborted)
+    {
+        EXPECT_EQ(client.AbortCommunication(), 0);
+    }
+
+    const std::size_t keepAlives = device.traffic.Count(KeepAlive);
+    EXPECT_TRUE(reported ? AwaitEvents(1) : AwaitLogLine("sesclt::Run TRANSPORT ERROR [127.0.0.1] Leaving"));
+    EXPECT_EQ(client.DeleteConnection(id, 0, 0), 0);
+    EXPECT_EQ(device.traffic.Count(KeepAlive), keepAlives);
+    EXPECT_EQ(device.traffic.Count(Stop), 0U);
+    EXPECT_EQ(listener.Events(), reported ? std::vector<Event>{CEventLog::Loss} : std::vector<Event>{});
+    device.session.DropSessions();
+}
+
 TEST_F(Session, AnIdHandedOutTwiceEndsTheOldSessionQuietly)
 {
     behaviour.fixedId = 7;

@@ -117,6 +117,47 @@ TEST_P(ModuleConnectOfAnOpenSession, RefusedByAReplyThatDoesNotReadLeavesTheSess
     EXPECT_THAT(vciEvents.Get(), testing::IsEmpty());
 }
 
+// A VCI command whose configuration request is reset stops the session's service clients, and with them its
+// keep-alives, so the device drops the session on its own: the session is lost, and says so once.
+class VCICommandOfAnOpenSession : public Library
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_OK(VCIRegisterEventCallback(VCI_HANDLE_UNDEF, VCICallback, this));
+        ASSERT_OK(VCIAPIConstruct(nullptr));
+        OpenByVCIConnect(*this);
+    }
+
+    UNUM32 SetLED() { return VCISetLED(hMod, VCI_LED_1, VCI_LED_ON); }
+};
+
+TEST_F(VCICommandOfAnOpenSession, BrokenOnTheWireLosesTheSessionAndSaysSoOnce)
+{
+    ASSERT_OK(PDUModuleConnect(hMod));
+    ASSERT_TRUE(device.traffic.WaitFor(CSerialize::SID_SESSION_KEEP_ALIVE_SEND, 1));
+
+    device.traffic.Script(CSerialize::SID_SET_IO_SEND, Fault::Reset());
+    EXPECT_EQ(SetLED(), 0x5000200EU);
+    const std::vector<VCIEvent> lost{{hMod, VCI_EVENT_CONNECTION_LOST}, {Undefined, VCI_EVENT_VCI_LIST_CHANGED}};
+    EXPECT_EQ(vciEvents.Await(lost.size()), lost);
+    EXPECT_EQ(StatusOf(Undefined), PDU_MODST_NOT_AVAIL);
+    EXPECT_EQ(SetLED(), PDU_ERR_DEVICE_NOT_CONNECTED);
+
+    // Longer than a keep-alive's period without one.
+    const std::size_t keepAlives = device.traffic.Count(CSerialize::SID_SESSION_KEEP_ALIVE_SEND);
+    EXPECT_FALSE(
+        device.traffic.WaitFor(CSerialize::SID_SESSION_KEEP_ALIVE_SEND, keepAlives + 1, std::chrono::seconds(4)));
+    EXPECT_EQ(vciEvents.Get(), lost);
+
+    // The lost session ends with its module's disconnect, and a new connect opens a new one.
+    device.traffic.ClearScript();
+    EXPECT_OK(PDUModuleDisconnect(hMod));
+    ASSERT_OK(PDUModuleConnect(hMod));
+    EXPECT_OK(SetLED());
+    EXPECT_EQ(device.session.Sessions().size(), 1U);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachOpening, ModuleConnectOfAnOpenSession, testing::ValuesIn(Openings),
                          [](const testing::TestParamInfo<Opening>& opening) { return opening.param.name; });
 
