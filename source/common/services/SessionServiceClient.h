@@ -56,10 +56,10 @@ public:
     /// `error` becomes the shared error first, and the device is then not told.
     int DeleteConnection(unsigned int sessionId, unsigned int shutdownOpts, int error);
     /// Ends a session as `DeleteConnection` does, but first takes back the error that the transport failure of a
-    /// request has left, so that the device is told. For the session of a connect that has failed at one of its
-    /// requests while the device has not been found lost. A loss may land meanwhile without setting the error, or set
-    /// the same error while it is taken back, so `isLost` is asked afterwards; when it answers true, the error is set
-    /// and the device is not told.
+    /// request has left, and only that one (an abort's stays), so that the device is told. For the session of a connect
+    /// that has failed at one of its requests while the device has not been found lost. A loss may land meanwhile
+    /// without setting the error, or set the same error while it is taken back, so `isLost` is asked afterwards; when
+    /// it answers true, the error is set and the device is not told.
     int StopConnection(unsigned int sessionId, unsigned int shutdownOpts, const std::function<bool()>& isLost);
 
     /// Empties `list` and reads into it the sessions of all the device's clients.

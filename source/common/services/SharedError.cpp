@@ -39,7 +39,9 @@ void CSharedError::SetReported(int error)
 bool CSharedError::TakeBack()
 {
     const CLock lock(m_mutex);
-    if (m_iError != ServiceError::CommunicationLost)
+    // An abort, a lost upstream connection or a failed keep-alive may have found the error already set, and it stands
+    // for their loss from then on.
+    if (!m_bUnreported)
         return false;
     m_iError = 0;
     m_bUnreported = false;

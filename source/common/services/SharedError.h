@@ -51,7 +51,7 @@ public:
     void SetByFailure();
     /// The caller reports the loss, or ends the session. A non-zero `error` is stored; 0 only marks the loss reported.
     void SetReported(int error);
-    /// Clears the error if a failed request or an abort has set it, and tells whether it did.
+    /// Clears the error if a failed request has set it and nobody has reported a loss since, and tells whether it did.
     bool TakeBack();
 
     /// For a session's keep-alive. `Loss::ToReport` is given once for each loss.

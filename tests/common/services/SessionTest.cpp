@@ -261,7 +261,7 @@ TEST_F(Session, AStopEndsTheSessionWhateverTheDeviceDoes)
 
 /// A failed request of a connect leaves the shared error when it failed on the wire, which the stop of its session
 /// takes back so that the device is told. A loss found meanwhile, which may have set that same error or none, keeps the
-/// device from being told.
+/// device from being told, also when its abort has come before the owner has marked it.
 TEST_F(Session, TheStopAfterAFailedRequestTellsTheDeviceUnlessItWasFoundLostMeanwhile)
 {
     const struct
@@ -269,12 +269,15 @@ TEST_F(Session, TheStopAfterAFailedRequestTellsTheDeviceUnlessItWasFoundLostMean
         const char* name;
         Fault fault;
         int failure;
-        bool lost;
+        bool lost;    ///< the owner has marked the loss
+        bool aborted; ///< the loss has aborted the clients
     } cases[] = {
-        {"broken on the wire", Fault::Reset(), Lost, false},
-        {"broken on the wire, then lost", Fault::Reset(), Lost, true},
-        {"refused by a reply", Fault::Result(0x55), 0x55, false},
-        {"refused by a reply, then lost", Fault::Result(0x55), 0x55, true},
+        {"broken on the wire", Fault::Reset(), Lost, false, false},
+        {"broken on the wire, then lost", Fault::Reset(), Lost, true, false},
+        {"broken on the wire, then aborted", Fault::Reset(), Lost, false, true},
+        {"refused by a reply", Fault::Result(0x55), 0x55, false, false},
+        {"refused by a reply, then lost", Fault::Result(0x55), 0x55, true, false},
+        {"refused by a reply, then aborted", Fault::Result(0x55), 0x55, false, true},
     };
     for (const auto& c : cases)
     {
@@ -287,14 +290,19 @@ TEST_F(Session, TheStopAfterAFailedRequestTellsTheDeviceUnlessItWasFoundLostMean
         device.traffic.Script(CSerialize::SID_GET_CONFIG_SEND, c.fault);
         CConfig config;
         ASSERT_EQ(caseClient.GetConfig(0x10, config), c.failure);
+        if (c.aborted)
+        {
+            EXPECT_EQ(caseClient.AbortCommunication(), 0);
+        }
 
+        const bool local = c.lost || c.aborted;
         const std::size_t stops = device.traffic.Count(Stop);
         EXPECT_EQ(caseClient.StopConnection(id, 0, [&c] { return c.lost; }), 0);
-        EXPECT_EQ(device.traffic.Count(Stop), stops + (c.lost ? 0 : 1));
-        EXPECT_EQ(AskVersions(caseClient), c.lost ? Lost : 0);
+        EXPECT_EQ(device.traffic.Count(Stop), stops + (local ? 0 : 1));
+        EXPECT_EQ(AskVersions(caseClient), local ? Lost : 0);
         // Only a session that was not told is left.
         const std::vector<UNUM32> left = device.session.Sessions();
-        EXPECT_EQ(std::count(left.begin(), left.end(), id), c.lost ? 1 : 0);
+        EXPECT_EQ(std::count(left.begin(), left.end(), id), local ? 1 : 0);
     }
 }
 
