@@ -2,8 +2,8 @@
 
 #include "common/records/ConfigRecords.h"
 #include "platform/Platform.h"
-#include "tests/support/Project.h"
 #include "tests/support/Resources.h"
+#include "tests/support/TestProcess.h"
 #include "tests/support/Waiting.h"
 
 #include <boost/thread/condition_variable.hpp>
@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -21,13 +20,6 @@
 #include <list>
 #include <sstream>
 #include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using standin::Fault;
 
@@ -275,46 +267,17 @@ public:
 private:
     struct Running
     {
-        pid_t pid;
         Case broken;
         std::string output;
+        std::unique_ptr<CTestProcess> process;
     };
 
     void Start(const Case& broken)
     {
         const std::string output = platform::DevicePath("/tmp/fault-case-" + std::to_string(m_uiStarted++));
-        std::vector<std::string> command{SourcePath("scripts/isolate")};
-        for (std::string& word : EmulatorCommand())
-            command.push_back(std::move(word));
-        command.push_back(std::filesystem::read_symlink("/proc/self/exe"));
-        command.push_back("--gtest_filter=" + TestName());
-        std::vector<char*> arguments;
-        for (std::string& word : command)
-            arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-
-        std::vector<std::string> variables{CaseVariable + ("=" + std::to_string(broken.kind)) + ":" +
-                                           std::to_string(broken.place) + ":" + std::to_string(int{broken.pushed})};
-        for (char** variable = environ; *variable; ++variable)
-            variables.emplace_back(*variable);
-        std::vector<char*> environment;
-        for (std::string& variable : variables)
-            environment.push_back(variable.data());
-        environment.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = 0;
-        const int error = posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environment.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0)
-        {
-            ADD_FAILURE() << broken.Name() << ": cannot start a process: " << std::strerror(error);
-            return;
-        }
-        m_running.push_back({pid, broken, output});
+        const std::string chosen = CaseVariable + ("=" + std::to_string(broken.kind)) + ":" +
+                                   std::to_string(broken.place) + ":" + std::to_string(int{broken.pushed});
+        m_running.push_back({broken, output, std::make_unique<CTestProcess>(TestName(), std::vector{chosen}, output)});
     }
 
     /// Waits for one process to end.
@@ -322,20 +285,20 @@ private:
     {
         for (;;)
         {
-            for (auto process = m_running.begin(); process != m_running.end(); ++process)
+            for (auto running = m_running.begin(); running != m_running.end(); ++running)
             {
-                int status = 0;
-                if (waitpid(process->pid, &status, WNOHANG) != process->pid)
+                if (!running->process->HasEnded(false))
                     continue;
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                if (!running->process->Failure().empty())
                 {
-                    std::ifstream file(process->output);
+                    std::ifstream file(running->output);
                     std::ostringstream text;
                     text << file.rdbuf();
-                    ADD_FAILURE() << process->broken.Name() << " fails:\n" << text.str();
+                    ADD_FAILURE() << running->broken.Name() << " fails (" << running->process->Failure() << "):\n"
+                                  << text.str();
                 }
-                std::filesystem::remove(process->output);
-                m_running.erase(process);
+                std::filesystem::remove(running->output);
+                m_running.erase(running);
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -2,7 +2,7 @@
 
 #include "common/core/ProcessObject.h"
 #include "tests/support/DeviceRoot.h"
-#include "tests/support/Project.h"
+#include "tests/support/TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -25,6 +18,8 @@ namespace
 /// How many tests this process has started.
 unsigned g_uiTestsStarted = 0;
 bool g_bAllTestsEndedClean = true;
+/// Whether the running test is to run again alone once its fixture has gone, which may hold the device's ports.
+bool g_bRunsAlone = false;
 
 class CFreshStart : public testing::EmptyTestEventListener
 {
@@ -47,9 +42,22 @@ private:
                          test.test_suite_name(), test.name());
             g_bAllTestsEndedClean = false;
         }
+        if (g_bRunsAlone)
+            RunAlone(std::string(test.test_suite_name()) + '.' + test.name());
         setenv("QORN_VCI_ROOT", m_strBase.c_str(), 1);
         boost::system::error_code ignored;
         boost::filesystem::remove_all(m_strRoot, ignored);
+    }
+
+    /// Runs on the test's own device root, after everything that the test built in this process is gone. A failure
+    /// counts for the test, whose result is told after this.
+    static void RunAlone(const std::string& name)
+    {
+        g_bRunsAlone = false;
+        CTestProcess alone(name);
+        alone.HasEnded(true);
+        if (!alone.Failure().empty())
+            ADD_FAILURE() << "fails in a process of its own, as written above: " << alone.Failure();
     }
 
     const std::string m_strBase;
@@ -72,24 +80,6 @@ bool StartsItsProcess()
 {
     if (g_uiTestsStarted <= 1)
         return true;
-
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::vector<std::string> command{SourcePath("scripts/isolate")};
-    for (std::string& word : EmulatorCommand())
-        command.push_back(std::move(word));
-    command.push_back(std::filesystem::read_symlink("/proc/self/exe"));
-    command.push_back(std::string("--gtest_filter=") + test.test_suite_name() + '.' + test.name());
-    std::vector<char*> arguments;
-    for (std::string& word : command)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ);
-    int status = 0;
-    if (error != 0)
-        ADD_FAILURE() << "cannot start a process: " << std::strerror(error);
-    else if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        ADD_FAILURE() << "fails in a process of its own, as written above";
+    g_bRunsAlone = true;
     return false;
 }

@@ -9,6 +9,7 @@ void StartEachTestAfresh(const char* isolatedRoot);
 bool AllTestsEndedClean();
 
 /// For a test of what a process does only once, such as learning a value that it then keeps: true when the calling
-/// test is the first of its process, which it may then go on as. Otherwise the test runs again alone, in a process and
-/// on a device of its own, and fails if it fails there; then the call returns false, and the test returns at once.
+/// test is the first of its process, which it may then go on as. Otherwise the call returns false, and the test returns
+/// at once; once its fixture is gone, so that nothing of this process holds the device's ports, the test runs again
+/// alone, in a process and on a device of its own, and fails unless it ran there and passed.
 bool StartsItsProcess();

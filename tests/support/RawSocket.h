@@ -24,10 +24,13 @@ public:
         SetSocketOption(Get(), SOL_SOCKET, SO_RCVTIMEO, timeval{TestDeadline.count(), 0});
     }
 
-    /// On a free port unless one is given; a stream socket listens.
+    /// On a free port unless one is given; a stream socket listens, on a given port also while connections of an
+    /// earlier test linger there, as the device's services do.
     static CRawSocket Bound(int type = SOCK_STREAM, unsigned int port = 0)
     {
         CRawSocket raw(socket(AF_INET, type, 0));
+        if (type == SOCK_STREAM && port != 0)
+            SetSocketOption(raw.Get(), SOL_SOCKET, SO_REUSEADDR, 1);
         const sockaddr_in address = MakeSocketAddress(Loopback, port);
         EXPECT_EQ(bind(raw.Get(), AsSockaddr(address), sizeof address), 0);
         if (type == SOCK_STREAM)
