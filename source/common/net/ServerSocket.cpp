@@ -106,11 +106,24 @@ int CServerSocket::Initialize(int socketType, unsigned short port, bool persiste
 
 int CServerSocket::Open(unsigned short port)
 {
+    m_usPort = port;
+    if (const int result = CreateDescriptor(port))
+        return result;
+    if (const int result = Bind(port))
+        return result;
+    return m_iSocketType == CIFTypes::MULTICAST_SOCKET ? JoinGroup() : 0;
+}
+
+int CServerSocket::CreateDescriptor(unsigned short port)
+{
+    const bool stream = m_iSocketType == CIFTypes::TCP_SOCKET;
     const bool multicast = m_iSocketType == CIFTypes::MULTICAST_SOCKET;
     const bool broadcast = m_iSocketType == CIFTypes::UDP_SOCKET || m_iSocketType == CIFTypes::RAW_SOCKET;
-    const bool reuse = port != 0 && (multicast || m_bReuseAddress || IsServicePort(port));
+    // Over TCP a dynamic port is reused too: the connections of a session that has ended linger on its port for a
+    // minute, and a few dozen sessions in that time would otherwise leave no port for the next one. Bind then listens
+    // at once, so that a port on which another socket listens is still skipped.
+    const bool reuse = port == 0 ? stream : multicast || m_bReuseAddress || IsServicePort(port);
 
-    m_usPort = port;
     m_socket.Reset(CreateSocket(m_iSocketType));
     if (!m_socket.IsOpen())
         return Fail(CreateFailed, "Initialize socket");
@@ -118,23 +131,37 @@ int CServerSocket::Open(unsigned short port)
         return Fail(BroadcastFailed, "Initialize setsockopt SO_BROADCAST");
     if (reuse && !SetSocketOption(m_socket.Get(), SOL_SOCKET, SO_REUSEADDR, 1))
         return Fail(ReuseFailed, "Initialize SO_REUSEADDR");
-    if (const int result = Bind(port))
-        return result;
-    return multicast ? JoinGroup() : 0;
+    // Connections take the receive buffer from the listening socket, so they have it from the handshake on. Set only
+    // by Accept, after the handshake, the same buffer halves the rate at which small records arrive. Accept still
+    // sets it, and reports a failure.
+    if (stream)
+        SetSocketOption(m_socket.Get(), SOL_SOCKET, SO_RCVBUF, SocketBufferSize);
+    return 0;
 }
 
 int CServerSocket::Bind(unsigned short port)
 {
     // A socket that is bound to an interface's address gets nothing that was sent to a group.
     const bool multicast = m_iSocketType == CIFTypes::MULTICAST_SOCKET;
+    const bool stream = m_iSocketType == CIFTypes::TCP_SOCKET;
     const std::string address = multicast ? "" : m_strBindAddr;
 
     for (int attempts = multicast ? MulticastBindAttempts : BindAttempts; attempts > 0; --attempts)
     {
         m_usPort = port != 0 ? port : TakeDynamicPort();
         const sockaddr_in local = MakeSocketAddress(address, m_usPort);
-        if (bind(m_socket.Get(), AsSockaddr(local), sizeof local) == 0)
+        if (bind(m_socket.Get(), AsSockaddr(local), sizeof local) != 0)
+            continue;
+        if (!stream || listen(m_socket.Get(), ListenBacklog) == 0)
             return 0;
+        if (errno != EADDRINUSE)
+        {
+            LogError("Run listen");
+            return Fail(ThreadNotStarted, "Initialize Thread startup unsuccessful");
+        }
+        // Another socket that reuses the port has bound it, and listens first. This one is bound for good.
+        if (const int result = CreateDescriptor(port))
+            return result;
     }
     return Fail(BindFailed, "Initialize bind");
 }
@@ -176,18 +203,8 @@ int CServerSocket::Run(int, char**)
 {
     CUtilities::InitializeThread(m_uiThreadConfigId);
 
+    // A TCP socket listens from Bind on.
     const bool stream = m_iSocketType == CIFTypes::TCP_SOCKET;
-    // Connections take the receive buffer from the listening socket, so they have it from the handshake on. Set only
-    // by Accept, after the handshake, the same buffer halves the rate at which small records arrive. Accept still
-    // sets it, and reports a failure.
-    if (stream)
-        SetSocketOption(m_socket.Get(), SOL_SOCKET, SO_RCVBUF, SocketBufferSize);
-    if (stream && listen(m_socket.Get(), ListenBacklog) != 0)
-    {
-        LogError("Run listen");
-        ThreadStartupSync();
-        return Failed;
-    }
     SetState(State::Listening);
     m_bThreadStarted = true;
     ThreadStartupSync();

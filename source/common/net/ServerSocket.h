@@ -123,6 +123,9 @@ private:
     struct Fault;
 
     int Open(unsigned short port);
+    /// A new descriptor, with the options of the socket's type and port.
+    int CreateDescriptor(unsigned short port);
+    /// Takes the port, or the next free dynamic one; a TCP socket listens on it from here on.
     int Bind(unsigned short port);
     int JoinGroup();
     void LeaveGroup();

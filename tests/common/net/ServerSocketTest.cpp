@@ -120,6 +120,27 @@ TEST_F(ServerSocket, DynamicPortsRunInTurnSkipBusyOnesAndWrap)
     EXPECT_TRUE(resources.NothingLeft());
 }
 
+TEST_F(ServerSocket, ADynamicPortIsTakenAgainWhileTheConnectionOfItsLastSocketLingers)
+{
+    // A socket that ends its connection first leaves it lingering on its port for a minute.
+    const unsigned short next = CServerSocket::m_usNextPortNumber;
+    CServerSocket::m_usNextPortNumber = 9050;
+    CServerSocket ended(this);
+    ASSERT_EQ(ended.Initialize(CIFTypes::TCP_SOCKET, 0, true), 0);
+    CRawSocket peer = CRawSocket::Connected(ended.GetPort());
+    EXPECT_THAT(Calls(1), ElementsAre("connect"));
+    EXPECT_EQ(ended.Shutdown(), 0);
+    EXPECT_TRUE(peer.SeesClose());
+    peer.Close();
+
+    CServerSocket::m_usNextPortNumber = 9050;
+    CServerSocket again(this);
+    ASSERT_EQ(again.Initialize(CIFTypes::TCP_SOCKET, 0, true), 0);
+    EXPECT_EQ(again.GetPort(), 9050);
+    EXPECT_EQ(again.Shutdown(), 0);
+    CServerSocket::m_usNextPortNumber = next;
+}
+
 TEST_F(ServerSocket, FramesArriveWholeAndInOrderHoweverTheStreamIsCut)
 {
     std::vector<Bytes> records;
