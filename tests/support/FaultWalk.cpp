@@ -28,6 +28,9 @@ namespace
 
 /// Names the case that a process of the walk is to run: the index of the fault's kind and the exchange.
 constexpr char CaseVariable[] = "QORN_FAULT_CASE";
+/// Where several machines share the walks, "INDEX/COUNT" names the share of the cases that this one runs: every
+/// COUNT-th case, from the INDEX-th (counted from 0) on.
+constexpr char ShareVariable[] = "QORN_WALK_SHARE";
 /// The processes that run side by side. Most of them only wait for a time-out.
 constexpr std::size_t SideBySide = 16;
 
@@ -338,10 +341,19 @@ void Walk(const SessionFactory& factory, const WalkLimits& limits, bool pushed)
     std::cout << "The session has " << places << (pushed ? " pushed records" : " exchanges") << ", and the walk "
               << places * kinds << " cases" << std::endl;
 
+    std::size_t share = 0;
+    std::size_t shares = 1;
+    if (const char* chosen = std::getenv(ShareVariable))
+    {
+        ASSERT_EQ(std::sscanf(chosen, "%zu/%zu", &share, &shares), 2) << ShareVariable << '=' << chosen;
+        ASSERT_LT(share, shares) << ShareVariable << '=' << chosen;
+        std::cout << "This machine runs share " << share << " of " << shares << std::endl;
+    }
     std::vector<Case> cases;
     for (std::size_t kind = 0; kind < kinds; ++kind)
         for (std::size_t place = 0; place < places; ++place)
-            cases.push_back({kind, place, pushed});
+            if ((kind * places + place) % shares == share)
+                cases.push_back({kind, place, pushed});
     CCaseProcesses().RunAll(cases);
 }
 
