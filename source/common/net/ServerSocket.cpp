@@ -159,7 +159,8 @@ int CServerSocket::Bind(unsigned short port)
             LogError("Run listen");
             return Fail(ThreadNotStarted, "Initialize Thread startup unsuccessful");
         }
-        // Another socket that reuses the port has bound it, and listens first. This one is bound for good.
+        // Another socket that reuses the port bound it too, and listened first. A bound socket cannot move on, so a new
+        // one tries the next port.
         if (const int result = CreateDescriptor(port))
             return result;
     }
