@@ -159,8 +159,8 @@ int CServerSocket::Bind(unsigned short port)
             LogError("Run listen");
             return Fail(ThreadNotStarted, "Initialize Thread startup unsuccessful");
         }
-        // Another socket that reuses the port bound it too, and listened first. A bound socket cannot move on, so a new
-        // one tries the next port.
+        // Another socket that reuses the port bound it too, and listened first. A bound socket cannot bind again, so a
+        // new one takes the next attempt.
         if (const int result = CreateDescriptor(port))
             return result;
     }
