@@ -273,7 +273,7 @@ int CSessionClient::Run(int, char**)
         {
             LogError("CSessionClient::Run [%s] Diagnostic Session Timeout Send Session Id = 0x%08X, iRet = %d",
                      GetRemoteAddr().c_str(), m_uiSessionId.load(), result);
-            RaiseEvent(QUV_RT_CON_MGT_EVT, QUV_RT_CON_MGT_EVT_BROKEN_CONNECTION);
+            RaiseLoss();
             break;
         }
     }
@@ -332,6 +332,12 @@ void CSessionClient::RaiseEvent(unsigned int type, unsigned int subType)
         sink->OnEvent(type, subType);
 }
 
+void CSessionClient::RaiseLoss()
+{
+    if (!m_bLossRaised.exchange(true))
+        RaiseEvent(QUV_RT_CON_MGT_EVT, QUV_RT_CON_MGT_EVT_BROKEN_CONNECTION);
+}
+
 int CSessionClient::OnDataReceived(CArchiveBuffer& in, CArchiveBuffer& out, const char*, const char*)
 {
     LogInfo("sesclt::OnDataReceived Entering");
@@ -374,7 +380,7 @@ int CSessionClient::OnErrorDetected(int error)
     {
         m_riSharedError.SetReported(ServiceError::CommunicationLost);
         LogInfo("sesclt::OnErrorDetected Before CB");
-        RaiseEvent(QUV_RT_CON_MGT_EVT, QUV_RT_CON_MGT_EVT_BROKEN_CONNECTION);
+        RaiseLoss();
         LogInfo("sesclt::OnErrorDetected After CB");
     }
     else if (error == CServerSocket::iREMOTE_SHUTDOWN && m_bShutdownInProgress)

@@ -92,6 +92,9 @@ private:
     std::optional<Loss> WaitForKeepAliveTime();
     int SendKeepAlive();
     void RaiseEvent(unsigned int type, unsigned int subType);
+    /// The broken connection, raised once for the session: a failed keep-alive and the lost upstream connection that
+    /// follows it are one loss.
+    void RaiseLoss();
 
     int ExchangeTraced(const char* operation, CSerialize& request, CResponse& reply);
 
@@ -113,6 +116,7 @@ private:
     bool m_bOwnConnection = false;
 
     std::atomic<bool> m_bShutdownInProgress{false};
+    std::atomic<bool> m_bLossRaised{false};
     CSingleThreadSync m_upstreamClosed;
 
     mutable boost::mutex m_mutexAddresses;

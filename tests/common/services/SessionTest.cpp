@@ -368,6 +368,21 @@ TEST_P(SessionLoss, IsReportedOnceAndCannotDeadlockWithTheTeardown)
     EXPECT_TRUE(resources.NothingLeft());
 }
 
+TEST_F(Session, AFailedKeepAliveAndTheLostUpstreamThatFollowsAreOneLoss)
+{
+    StartFileLog();
+    const unsigned int id = Open();
+    ASSERT_TRUE(AwaitLogLine("sesclt::Run Entering"));
+    device.traffic.Script(KeepAlive, Fault::Result(1));
+    ASSERT_TRUE(AwaitEvents(1));
+
+    device.session.Upstream(id)->Reset();
+    ASSERT_TRUE(AwaitLogLine("sesclt::OnErrorDetected After CB"));
+    EXPECT_THAT(listener.Events(), ElementsAre(CEventLog::Loss));
+    EXPECT_EQ(client.DeleteConnection(id, 0, 0), 0);
+    device.session.DropSessions();
+}
+
 /// A request that fails on the wire stops the keep-alives, and nobody but the keep-alive would report the loss: it
 /// does, once. A failure that a caller has claimed waits for him, and one that is followed by an abort is the
 /// aborter's.
