@@ -64,7 +64,7 @@ TEST(PlatformFiles, AFileOfAnotherUserIsNotTrusted)
 }
 
 // The owner is set in the status alone: a user namespace that maps only root cannot give a file to another user.
-TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFile)
+TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFileOrFolder)
 {
     constexpr uid_t Self = 1000;
     const struct
@@ -79,15 +79,22 @@ TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFile)
         {OtherUser, 0, "owned by user 4242"},
         {OtherUser, Self, "owned by user 4242"},
     };
-    for (const auto& row : cases)
+    const struct
     {
-        struct stat status
+        mode_t mode;
+        std::string (*findDistrust)(const struct stat&, uid_t);
+    } kinds[] = {{S_IFREG | 0644, platform::FindDistrust}, {S_IFDIR | 0755, platform::FindDirectoryDistrust}};
+    for (const auto& kind : kinds)
+        for (const auto& row : cases)
         {
-        };
-        status.st_mode = S_IFREG | 0644;
-        status.st_uid = row.owner;
-        EXPECT_EQ(platform::FindDistrust(status, row.user), row.refusal) << row.owner << " for " << row.user;
-    }
+            struct stat status
+            {
+            };
+            status.st_mode = kind.mode;
+            status.st_uid = row.owner;
+            EXPECT_EQ(kind.findDistrust(status, row.user), row.refusal)
+                << std::oct << kind.mode << std::dec << ": " << row.owner << " for " << row.user;
+        }
 }
 
 TEST(PlatformFiles, OutputIsWrittenAnewInPlaceOfWhatWasThere)
@@ -184,33 +191,6 @@ TEST(PlatformFiles, OnlyAFolderThatNoOtherUserCanChangeIsTrusted)
         EXPECT_EQ(CheckFolder(Folder), "[owned by user " + std::to_string(OtherUser) + "]");
     }
     RemoveDeviceEntry(Folder);
-}
-
-// As for files, the owner is set in the status alone.
-TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFolder)
-{
-    constexpr uid_t Self = 1000;
-    const struct
-    {
-        uid_t owner;
-        uid_t user;
-        std::string refusal;
-    } cases[] = {
-        {0, 0, ""},
-        {0, Self, ""},
-        {Self, Self, ""},
-        {OtherUser, 0, "owned by user 4242"},
-        {OtherUser, Self, "owned by user 4242"},
-    };
-    for (const auto& row : cases)
-    {
-        struct stat status
-        {
-        };
-        status.st_mode = S_IFDIR | 0755;
-        status.st_uid = row.owner;
-        EXPECT_EQ(platform::FindDirectoryDistrust(status, row.user), row.refusal) << row.owner << " for " << row.user;
-    }
 }
 
 TEST(PlatformFiles, MissingFolderIsMadeForItsOwnerAlone)
