@@ -31,7 +31,10 @@ UNUM32 CVCI::TransportCall(Firmware firmware, Operation operation)
     const CScopedCallLock call(m_mutexAPI, m_CallCounter);
     if (const UNUM32 result = CheckSession(firmware))
         return result;
-    return operation();
+    const UNUM32 result = operation();
+    // Counted, but without the API lock, as the report of the loss needs.
+    m_pTransport->ReportFailedRequest();
+    return result;
 }
 
 // The versions and the firmware update work with any firmware, since they are the way to get the supported one.

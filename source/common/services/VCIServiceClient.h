@@ -32,6 +32,9 @@ public:
     /// While the claim lives, a part's request that fails on the wire is the caller's to report, or to mend by ending
     /// the session: the session's keep-alive waits for that, where it would otherwise report the loss itself.
     CSharedError::CClaim ClaimFailures() { return CSharedError::CClaim(m_iSharedError); }
+    /// `CSharedError::Loss::ToReport` once for a request that failed on the wire while no claim lived, to the caller
+    /// that is to report its loss; a session's keep-alive asks the same, so only one of them gets it.
+    CSharedError::Loss TakeLoss() { return m_iSharedError.TakeLoss(); }
 
     /// Ends every session.
     int Uninitialize();

@@ -55,6 +55,7 @@ public:
     int SessionConnect(CContext* context, IVCIResponse* vciResponse, unsigned int& moduleId, VCI_IF_TYPE& ifType,
                        std::string& address, unsigned int& sessionId) override;
     IVehicleCommand* GetIVehicleCommand() override { return this; }
+    void ReportFailedRequest() override;
     int GetVersion(_VCI_VERSION_INFO& info) override;
     int SetLED(VCI_LED_IDS led, VCI_LED_CONTROL control) override;
     int GetLED(VCI_LED_IDS led, VCI_LED_CONTROL& control, bool& flag) override;

@@ -115,6 +115,16 @@ void CCmdTransport::ReportLoss()
         sink->OnVCIEvent(IVCIResponse::ConnectionLost);
 }
 
+void CCmdTransport::ReportFailedRequest()
+{
+    // The session's keep-alive, if it has one, may take the loss first and report it through `OnEvent`.
+    if (m_VCIServiceClient.TakeLoss() != CSharedError::Loss::ToReport)
+        return;
+    LogInfo("CCmdTransport::ReportFailedRequest Service Request Failed");
+    MarkLost();
+    ReportLoss();
+}
+
 int CCmdTransport::OnEvent(unsigned int event, unsigned int subEvent)
 {
     LogInfo("CCmdTransport::OnEvent Entering uiEvent = 0x%08X, uiSubEvent = 0x%08X", event, subEvent);

@@ -13,9 +13,9 @@ class IVehicleCommand;
 /// The VCI side of a command transport: the device session and the management commands.
 ///
 /// Any thread may call; the operations block and run one at a time. A result is 0, -1 for a value that is not accepted,
-/// a `TransportError`, a socket's or service client's code, or the device's own result. No failure here is reported as
-/// a loss. An operation that fills `size` bytes sets `size` to the number needed, and gives
-/// `VCI_INSUFFICIENT_BUFFER_SIZE`, when they are too few.
+/// a `TransportError`, a socket's or service client's code, or the device's own result. No operation reports a failure
+/// as a loss: the caller has that done by `ReportFailedRequest`. An operation that fills `size` bytes sets `size` to
+/// the number needed, and gives `VCI_INSUFFICIENT_BUFFER_SIZE`, when they are too few.
 class IVCICommand
 {
 public:
@@ -32,6 +32,10 @@ public:
 
     /// Never null.
     virtual IVehicleCommand* GetIVehicleCommand() = 0;
+    /// Reports the loss of the device once, when an operation's request to a device service has failed on the wire and
+    /// nobody has reported it yet; a session without keep-alive has nobody else to find it. Call it after an operation,
+    /// with no lock of the transport held, on a thread that may report to the session.
+    virtual void ReportFailedRequest() = 0;
 
     virtual int GetVersion(_VCI_VERSION_INFO& info) = 0;
 

@@ -118,24 +118,28 @@ TEST_P(ModuleConnectOfAnOpenSession, RefusedByAReplyThatDoesNotReadLeavesTheSess
 }
 
 // A VCI command whose configuration request is reset stops the session's service clients, and with them its
-// keep-alives, so the device drops the session on its own: the session is lost, and says so once.
-class VCICommandOfAnOpenSession : public Library
+// keep-alives, so the device drops the session on its own: the session is lost, and says so once, also when it has no
+// keep-alive that could find it.
+class VCICommandOfAnOpenSession : public Library, public testing::WithParamInterface<Opening>
 {
 public:
     void SetUp() override
     {
         ASSERT_OK(VCIRegisterEventCallback(VCI_HANDLE_UNDEF, VCICallback, this));
         ASSERT_OK(VCIAPIConstruct(nullptr));
-        OpenByVCIConnect(*this);
+        GetParam().open(*this);
     }
 
     UNUM32 SetLED() { return VCISetLED(hMod, VCI_LED_1, VCI_LED_ON); }
 };
 
-TEST_F(VCICommandOfAnOpenSession, BrokenOnTheWireLosesTheSessionAndSaysSoOnce)
+TEST_P(VCICommandOfAnOpenSession, BrokenOnTheWireLosesTheSessionAndSaysSoOnce)
 {
     ASSERT_OK(PDUModuleConnect(hMod));
-    ASSERT_TRUE(device.traffic.WaitFor(CSerialize::SID_SESSION_KEEP_ALIVE_SEND, 1));
+    if (GetParam().keepsAlive)
+    {
+        ASSERT_TRUE(device.traffic.WaitFor(CSerialize::SID_SESSION_KEEP_ALIVE_SEND, 1));
+    }
 
     device.traffic.Script(CSerialize::SID_SET_IO_SEND, Fault::Reset());
     EXPECT_EQ(SetLED(), 0x5000200EU);
@@ -143,6 +147,7 @@ TEST_F(VCICommandOfAnOpenSession, BrokenOnTheWireLosesTheSessionAndSaysSoOnce)
     EXPECT_EQ(vciEvents.Await(lost.size()), lost);
     EXPECT_EQ(StatusOf(Undefined), PDU_MODST_NOT_AVAIL);
     EXPECT_EQ(SetLED(), PDU_ERR_DEVICE_NOT_CONNECTED);
+    EXPECT_EQ(device.traffic.Count(CSerialize::SID_SET_IO_SEND), 1U) << "a lost session asks nothing more";
 
     // Longer than a keep-alive's period without one.
     const std::size_t keepAlives = device.traffic.Count(CSerialize::SID_SESSION_KEEP_ALIVE_SEND);
@@ -158,7 +163,12 @@ TEST_F(VCICommandOfAnOpenSession, BrokenOnTheWireLosesTheSessionAndSaysSoOnce)
     EXPECT_EQ(device.session.Sessions().size(), 1U);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachOpening, ModuleConnectOfAnOpenSession, testing::ValuesIn(Openings),
-                         [](const testing::TestParamInfo<Opening>& opening) { return opening.param.name; });
+std::string NameOfOpening(const testing::TestParamInfo<Opening>& opening)
+{
+    return opening.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOpening, ModuleConnectOfAnOpenSession, testing::ValuesIn(Openings), NameOfOpening);
+INSTANTIATE_TEST_SUITE_P(EachOpening, VCICommandOfAnOpenSession, testing::ValuesIn(Openings), NameOfOpening);
 
 } // namespace
