@@ -36,11 +36,13 @@ std::string ReadReport(const std::string& path, const std::string& test)
         return "it left no report that can be read: " + std::string(error.what());
     }
 
+    // What a report lacks lists nothing. The default outlives the loops that read it.
+    const boost::property_tree::ptree none;
     std::vector<std::string> ran;
     std::string failure;
-    for (const auto& [ignored, suite] : report.get_child("testsuites", {}))
+    for (const auto& [ignored, suite] : report.get_child("testsuites", none))
     {
-        for (const auto& [unused, entry] : suite.get_child("testsuite", {}))
+        for (const auto& [unused, entry] : suite.get_child("testsuite", none))
         {
             const std::string name = suite.get<std::string>("name", "") + '.' + entry.get<std::string>("name", "");
             if (entry.get<std::string>("status", "") != "RUN")
