@@ -1,5 +1,6 @@
 #include "common/services/SharedError.h"
 
+#include "common/core/ExportGuard.h"
 #include "common/services/PlatformServiceClient.h"
 
 CSharedError::CClaim::CClaim(CSharedError& error) : m_error(error)
@@ -10,8 +11,10 @@ CSharedError::CClaim::CClaim(CSharedError& error) : m_error(error)
 
 CSharedError::CClaim::~CClaim()
 {
-    const CLock lock(m_error.m_mutex);
-    --m_error.m_uiClaims;
+    GuardDestructor("CSharedError::CClaim::~CClaim", [this] {
+        const CLock lock(m_error.m_mutex);
+        --m_error.m_uiClaims;
+    });
 }
 
 int CSharedError::Get() const
