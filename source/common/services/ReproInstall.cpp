@@ -174,6 +174,16 @@ std::string ReadFirstWord(std::FILE* file)
     return word;
 }
 
+/// The code of a word in the error file, whose part after the last "_" is `number`. A word there is a failure
+/// whatever it holds: a number that is not read whole, or that reads as 0, gives `Failed`.
+int ReadErrorNumber(const std::string& number)
+{
+    int result = 0;
+    const char* const end = number.data() + number.size();
+    const std::from_chars_result read = std::from_chars(number.data(), end, result);
+    return read.ec == std::errc() && read.ptr == end && result != 0 ? result : Failed;
+}
+
 /// What a script that exited with 0 left in the error file: nothing, or one word such as FAILED_12. An error file that
 /// is there but cannot be believed is a failure, since it may hold one.
 int TakeScriptError(const std::string& errorFile, std::string& errorText)
@@ -195,9 +205,7 @@ int TakeScriptError(const std::string& errorFile, std::string& errorText)
 
     const std::size_t separator = errorText.rfind('_');
     errorText = separator == std::string::npos ? std::string() : errorText.substr(separator + 1);
-    // A word without a usable number still reports a failure.
-    int result = word.empty() ? 0 : Failed;
-    std::from_chars(errorText.data(), errorText.data() + errorText.size(), result);
+    const int result = word.empty() ? 0 : ReadErrorNumber(errorText);
     LogError("RepSrv::Script error = %s iRet = %d", errorText.c_str(), result);
 
     RunCommand("rm " + Quoted(errorFile));

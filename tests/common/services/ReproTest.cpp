@@ -238,6 +238,10 @@ TEST_F(ReproJob, AScriptReportsThroughItsExitStatusOrTheErrorFile)
         {"echo FAILED" + report, -1, ""},
         {"echo FLASH_FAILED" + report, -1, "FAILED"},
         {"echo E_4294967296" + report, -1, "4294967296"},
+        {"echo FAILED_0" + report, -1, "0"},
+        {"echo FLASH_ERROR_0x1F" + report, -1, "0x1F"},
+        {"echo ERROR_0.5" + report, -1, "0.5"},
+        {"echo ERROR_12b" + report, -1, "12b"},
     };
     for (const auto& row : cases)
     {
