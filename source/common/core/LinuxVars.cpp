@@ -144,10 +144,21 @@ int CServiceUtilities::WriteLinuxVars(const std::string& name, const std::string
     if (m_bHULP && unread && access(GetLastingCopy().c_str(), F_OK) == 0)
         return LinuxVarsError::CannotOpenFile;
 
-    if (!m_bHULP && RunDeviceTool(ChooseLinuxVarsTool("linuxvars_write"), {Quiet, name, value}) != 0)
-        return -1;
+    if (!m_bHULP)
+    {
+        if (RunDeviceTool(ChooseLinuxVarsTool("linuxvars_write"), {Quiet, name, value}) != 0)
+            return -1;
+        m_mapLinuxVars[name] = value;
+        return 0;
+    }
+
+    // A value that the file did not take does not stay in the cache.
+    std::map<std::string, std::string> kept = m_mapLinuxVars;
     m_mapLinuxVars[name] = value;
-    return m_bHULP ? StoreLinuxVarsFile() : 0;
+    const int result = StoreLinuxVarsFile();
+    if (result != 0)
+        m_mapLinuxVars.swap(kept);
+    return result;
 }
 
 int CServiceUtilities::ClearLinuxVars(const std::string& names, bool isPrefix)
@@ -156,26 +167,30 @@ int CServiceUtilities::ClearLinuxVars(const std::string& names, bool isPrefix)
     if (m_mapLinuxVars.empty())
         return 0;
 
-    std::vector<std::string> lastRun = {Quiet};
+    // A variable leaves the cache only once the tool has erased it on the device.
     if (isPrefix)
     {
+        int result = 0;
         auto variable = m_mapLinuxVars.lower_bound(names);
         while (variable != m_mapLinuxVars.end() && boost::starts_with(variable->first, names))
         {
-            RunDeviceTool(tool, {Quiet, variable->first});
-            variable = m_mapLinuxVars.erase(variable);
+            if (RunDeviceTool(tool, {Quiet, variable->first}) == 0)
+                variable = m_mapLinuxVars.erase(variable);
+            else
+            {
+                result = -1;
+                ++variable;
+            }
         }
-        lastRun.push_back(names);
+        return RunDeviceTool(tool, {Quiet, names}) == 0 ? result : -1;
     }
-    else
-    {
-        const boost::char_separator<char> blank(" ");
-        for (const std::string& name : boost::tokenizer<boost::char_separator<char>>(names, blank))
-        {
-            m_mapLinuxVars.erase(name);
-            lastRun.push_back(name);
-        }
-    }
-    RunDeviceTool(tool, lastRun);
+
+    const boost::tokenizer<boost::char_separator<char>> listed(names, boost::char_separator<char>(" "));
+    std::vector<std::string> arguments = {Quiet};
+    arguments.insert(arguments.end(), listed.begin(), listed.end());
+    if (RunDeviceTool(tool, arguments) != 0)
+        return -1;
+    for (const std::string& name : listed)
+        m_mapLinuxVars.erase(name);
     return 0;
 }

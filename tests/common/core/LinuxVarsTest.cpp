@@ -129,6 +129,7 @@ TEST_F(LinuxVars, FileModeStoresAllVariables)
     // The copy fails without its directory.
     ASSERT_EQ(std::rename(platform::DevicePath("/usr/local/bin").c_str(), platform::DevicePath("/moved").c_str()), 0);
     EXPECT_EQ(m_utilities.WriteLinuxVars("B", "lost"), -1);
+    EXPECT_EQ(Read("B"), "new");
 }
 
 TEST_F(LinuxVars, FileModeRefusesWhatWouldReadBackAsOtherVariables)
@@ -176,6 +177,43 @@ TEST_F(LinuxVars, ClearByPrefixErasesEachMatchOnceTheCacheIsFilled)
     EXPECT_EQ(ToolRuns(), "read[-q]\nerase[-q][AB1]\nerase[-q][AB2]\nerase[-q][AB]\n");
     EXPECT_EQ(Read("AB2"), NotFound);
     EXPECT_EQ(Read("C"), "3");
+}
+
+TEST_F(LinuxVars, FailedEraseLeavesTheCacheAsTheDeviceHasIt)
+{
+    // The tool's name is its second argument; without a body, there is no tool.
+    const struct
+    {
+        const char* body;
+        std::string names;
+        bool isPrefix;
+        std::string left;
+    } cases[] = {
+        {"exit 1", "AB", true, "AB1=1 AB2=2 C=3 "},
+        {R"([ "$2" != AB2 ])", "AB", true, "AB2=2 C=3 "}, // AB1 is erased all the same
+        {R"([ "$2" != AB ])", "AB", true, "C=3 "},        // only the last run, with the prefix, fails
+        {"exit 1", "AB1 C", false, "AB1=1 AB2=2 C=3 "},
+        {nullptr, "AB", true, "AB1=1 AB2=2 C=3 "},
+        {nullptr, "AB1 C", false, "AB1=1 AB2=2 C=3 "},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.names + ": " + (row.body ? row.body : "no tool"));
+        InstallTool("/usr/local/bin/linuxvars_erase");
+        ForgetVariables();
+        ASSERT_EQ(Read("C"), "3");
+        if (row.body)
+            InstallTool("/usr/local/bin/linuxvars_erase", row.body);
+        else
+            RemoveDeviceEntry("/usr/local/bin/linuxvars_erase");
+
+        EXPECT_EQ(m_utilities.ClearLinuxVars(row.names, row.isPrefix), -1);
+        std::string left;
+        for (const std::string name : {"AB1", "AB2", "C"})
+            if (const std::string value = Read(name); value != NotFound)
+                left += name + '=' + value + ' ';
+        EXPECT_EQ(left, row.left);
+    }
 }
 
 TEST_F(LinuxVars, ReplacementToolRunsAsItWasFoundWhateverTakesItsPlaceMeanwhile)
