@@ -27,11 +27,12 @@ int RunShell(const std::string& command);
 
 /// Runs the program `arguments[0]` (searched in PATH when it has no slash), with no shell in between, and waits for
 /// it. Standard output goes to `outputFile`, created anew as `CreateFileAnew` does, when one is named. Returns the wait
-/// status, or -1 when the program cannot start or the file cannot be created.
+/// status, or -1 with errno set when the program cannot start or the file cannot be created.
 int RunTool(const std::vector<std::string>& arguments, const std::string& outputFile = {});
 /// Runs the program that `program` holds open, as `RunTool` runs `arguments[0]`, which here is only the name that the
 /// program is given. What runs is the file that was opened, whatever lies at its path by then. The program inherits
-/// the descriptor, through which the interpreter of a script reads it; here it stays open.
+/// the descriptor, through which the interpreter of a script reads it; here it stays open. Where the program cannot
+/// start, errno is the child's own error number.
 int RunOpenTool(const CFileDescriptor& program, const std::vector<std::string>& arguments,
                 const std::string& outputFile = {});
 

@@ -64,7 +64,10 @@ int RunShell(const std::string& command)
 int RunTool(const std::vector<std::string>& arguments, const std::string& outputFile)
 {
     if (arguments.empty())
+    {
+        errno = EINVAL;
         return -1;
+    }
 
     std::vector<char*> argv = MakeArgumentVector(arguments);
     CFileDescriptor output;
@@ -82,7 +85,10 @@ int RunTool(const std::vector<std::string>& arguments, const std::string& output
         error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
+    {
+        errno = error;
         return -1;
+    }
     return WaitFor(child);
 }
 
@@ -90,7 +96,10 @@ int RunOpenTool(const CFileDescriptor& program, const std::vector<std::string>& 
                 const std::string& outputFile)
 {
     if (!program.IsOpen() || arguments.empty())
+    {
+        errno = program.IsOpen() ? EINVAL : EBADF;
         return -1;
+    }
 
     std::vector<char*> argv = MakeArgumentVector(arguments);
     CFileDescriptor output;
@@ -117,8 +126,14 @@ int RunOpenTool(const CFileDescriptor& program, const std::vector<std::string>& 
     failureWriter.Close();
     int error = 0;
     const ssize_t length = TEMP_FAILURE_RETRY(read(failureReader.Get(), &error, sizeof error));
+    if (length < 0)
+        error = errno;
     const int status = WaitFor(child);
-    return length == 0 ? status : -1;
+    if (length == 0)
+        return status;
+    // Nothing on the way out changes errno: the descriptors close cleanly and `free` keeps it.
+    errno = error;
+    return -1;
 }
 
 CFileDescriptor OpenDeviceNode(const char* node, int flags)

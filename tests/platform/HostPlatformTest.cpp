@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -26,7 +27,9 @@ TEST(HostPlatform, ToolArgumentsReachNoShell)
 
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(ReadDeviceFile("/tmp/output"), "a b|$(x);y|");
-    EXPECT_NE(platform::RunTool({platform::DevicePath("/missing")}), 0);
+    errno = 0;
+    EXPECT_EQ(platform::RunTool({platform::DevicePath("/missing")}), -1);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST(HostPlatform, AnOpenToolRunsAsItWasWhenItWasOpened)
@@ -47,7 +50,9 @@ TEST(HostPlatform, AnOpenToolRunsAsItWasWhenItWasOpened)
     EXPECT_EQ(WEXITSTATUS(platform::RunOpenTool(shell, {"sh", "-c", "exit 4"})), 4);
 
     const CFileDescriptor text(open(WriteDeviceFile("/tmp/text", "not a program").c_str(), O_RDONLY | O_CLOEXEC));
+    errno = 0;
     EXPECT_EQ(platform::RunOpenTool(text, {"text"}), -1);
+    EXPECT_EQ(errno, EACCES) << "the child's own error";
     EXPECT_EQ(platform::RunOpenTool(CFileDescriptor(), {"none"}), -1);
 }
 

@@ -5,7 +5,9 @@
 #include <boost/algorithm/string/join.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -144,8 +146,11 @@ int CServiceUtilities::RunDeviceTool(const CDeviceTool& tool, std::vector<std::s
                                      const std::string& outputFile)
 {
     arguments.insert(arguments.begin(), tool.path);
-    return tool.program.IsOpen() ? platform::RunOpenTool(tool.program, arguments, outputFile)
-                                 : platform::RunTool(arguments, outputFile);
+    const int status = tool.program.IsOpen() ? platform::RunOpenTool(tool.program, arguments, outputFile)
+                                             : platform::RunTool(arguments, outputFile);
+    if (status == -1)
+        LogWarn("Utl___::%s could not be run: %s", tool.path.c_str(), std::strerror(errno));
+    return status;
 }
 
 int CServiceUtilities::SystemCallInto(const CDeviceTool& tool, const std::vector<std::string>& arguments,

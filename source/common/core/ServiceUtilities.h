@@ -159,7 +159,8 @@ private:
         CFileDescriptor program; ///< open for a replacement alone
     };
 
-    /// Runs `tool` with `arguments` after its path, as `platform::RunTool` does; the result is that of `RunTool`.
+    /// Runs `tool` with `arguments` after its path, as `platform::RunTool` does; the result is that of `RunTool`. A
+    /// tool that cannot be run is logged with the reason.
     static int RunDeviceTool(const CDeviceTool& tool, std::vector<std::string> arguments,
                              const std::string& outputFile = {});
     /// Runs `tool` with its output in `outputFile`, created anew, and logs it as `SystemCall` logs "<tool> > <file>".

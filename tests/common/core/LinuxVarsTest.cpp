@@ -7,6 +7,11 @@
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 using testing::HasSubstr;
 
 namespace
@@ -214,6 +219,21 @@ TEST_F(LinuxVars, FailedEraseLeavesTheCacheAsTheDeviceHasIt)
                 left += name + '=' + value + ' ';
         EXPECT_EQ(left, row.left);
     }
+}
+
+TEST_F(LinuxVars, AToolThatCannotStartIsLoggedWithTheReason)
+{
+    StartFileLog();
+    CVCIService::m_uiStartType = 1;
+    const std::string tool = WriteDeviceFile("/tmp/linuxvars_read", "not a program");
+    ASSERT_EQ(chmod(tool.c_str(), 0644), 0);
+
+    EXPECT_EQ(Read("A"), '(' + std::to_string(0x7011) + ')');
+    const std::string log = ReadFileLog();
+    const std::string reason = std::strerror(EACCES);
+    EXPECT_THAT(log, HasSubstr("WARN Utl___::" + tool + " could not be run: " + reason + '\n'));
+    EXPECT_EQ(log.find(reason), log.rfind(reason));
+    EXPECT_THAT(log, HasSubstr("WARN Utl___::system call failed iRet = -1\n"));
 }
 
 TEST_F(LinuxVars, ReplacementToolRunsAsItWasFoundWhateverTakesItsPlaceMeanwhile)
