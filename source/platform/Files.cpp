@@ -1,8 +1,6 @@
 // The files that both back ends keep where other users can write.
 #include "platform/Platform.h"
 
-#include <boost/filesystem/operations.hpp>
-
 #include <cerrno>
 #include <cstring>
 
@@ -96,14 +94,38 @@ constexpr mode_t NewDirectoryMode = S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IX
 
 constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+/// Opens the directory `name` in `folder`, a descriptor or AT_FDCWD, and makes it first when it is missing, with
+/// `NewDirectoryMode` whatever the umask. Without a descriptor, errno tells why.
+CFileDescriptor OpenOrMakeDirectoryAt(int folder, const std::string& name)
+{
+    CFileDescriptor directory(openat(folder, name.c_str(), DirectoryFlags));
+    if (directory.IsOpen() || errno != ENOENT)
+        return directory;
+    const bool made = mkdirat(folder, name.c_str(), NewDirectoryMode) == 0;
+    if (!made && errno != EEXIST)
+        return directory;
+    directory.Reset(openat(folder, name.c_str(), DirectoryFlags));
+    // The umask may have taken bits from the mode; a mode that stays narrower is no risk.
+    if (made && directory.IsOpen())
+        fchmod(directory.Get(), NewDirectoryMode);
+    return directory;
+}
+
+/// Makes the missing folders above `path` as `OpenOrMakeDirectoryAt` makes one. A link on the way is followed, as the
+/// path follows it.
+void MakeParentDirectories(const std::string& path)
+{
+    for (std::string::size_type slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        OpenOrMakeDirectoryAt(AT_FDCWD, path.substr(0, slash));
+}
+
 /// `folder` is a descriptor or AT_FDCWD.
 CFileDescriptor OpenTrustedDirectoryAt(int folder, const std::string& name, bool create, std::string& refusal)
 {
     refusal.clear();
-    CFileDescriptor directory(openat(folder, name.c_str(), DirectoryFlags));
-    if (!directory.IsOpen() && errno == ENOENT && create &&
-        (mkdirat(folder, name.c_str(), NewDirectoryMode) == 0 || errno == EEXIST))
-        directory.Reset(openat(folder, name.c_str(), DirectoryFlags));
+    CFileDescriptor directory =
+        create ? OpenOrMakeDirectoryAt(folder, name) : CFileDescriptor(openat(folder, name.c_str(), DirectoryFlags));
 
     struct stat status
     {
@@ -150,10 +172,7 @@ std::string FindDirectoryDistrust(const struct stat& status, uid_t user)
 CFileDescriptor OpenTrustedDirectory(const std::string& path, bool create, std::string& refusal)
 {
     if (create)
-    {
-        boost::system::error_code ignored;
-        boost::filesystem::create_directories(boost::filesystem::path(path).parent_path(), ignored);
-    }
+        MakeParentDirectories(path);
     return OpenTrustedDirectoryAt(AT_FDCWD, path, create, refusal);
 }
 

@@ -54,8 +54,8 @@ CFileDescriptor CreateFileAnew(const std::string& path);
 
 /// Opens the directory `path` for the calls below. It is taken only when it is a directory itself, not a link to one,
 /// owned by root or by this process's user, and writable by its owner alone. With `create`, a missing directory is
-/// made, mode 0755, after its missing parents. Otherwise the descriptor is closed and `refusal` says why; it is empty
-/// when there is nothing at `path`, also when none could be made.
+/// made after its missing parents, each with mode 0755 whatever the umask. Otherwise the descriptor is closed and
+/// `refusal` says why; it is empty when there is nothing at `path`, also when none could be made.
 CFileDescriptor OpenTrustedDirectory(const std::string& path, bool create, std::string& refusal);
 /// The same for the directory `name` in `folder`.
 CFileDescriptor OpenTrustedDirectory(const CFileDescriptor& folder, const std::string& name, bool create,

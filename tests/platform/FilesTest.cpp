@@ -195,18 +195,22 @@ TEST(PlatformFiles, OnlyAFolderThatNoOtherUserCanChangeIsTrusted)
 
 TEST(PlatformFiles, MissingFolderIsMadeForItsOwnerAlone)
 {
-    // Even for a process that lets everyone write what it creates.
-    const mode_t mask = umask(0);
-    std::string refusal;
-    const CFileDescriptor folder = platform::OpenTrustedDirectory(DevicePath("/tmp/parent/folder"), true, refusal);
-    const bool inner = platform::OpenTrustedDirectory(folder, "inner", true, refusal).IsOpen();
-    umask(mask);
+    // Whatever the process lets everyone do with what it creates, or keeps from them.
+    for (const mode_t processMask : {0, 077})
+    {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << processMask);
+        const mode_t mask = umask(processMask);
+        std::string refusal;
+        const CFileDescriptor folder = platform::OpenTrustedDirectory(DevicePath("/tmp/parent/folder"), true, refusal);
+        const bool inner = platform::OpenTrustedDirectory(folder, "inner", true, refusal).IsOpen();
+        umask(mask);
 
-    EXPECT_TRUE(folder.IsOpen());
-    EXPECT_TRUE(inner) << refusal;
-    EXPECT_EQ(ModeOf("/tmp/parent/folder"), S_IFDIR | 0755);
-    EXPECT_EQ(ModeOf("/tmp/parent/folder/inner"), S_IFDIR | 0755);
-    RemoveDeviceEntry("/tmp/parent");
+        EXPECT_TRUE(folder.IsOpen());
+        EXPECT_TRUE(inner) << refusal;
+        for (const char* made : {"/tmp/parent", "/tmp/parent/folder", "/tmp/parent/folder/inner"})
+            EXPECT_EQ(ModeOf(made), S_IFDIR | 0755) << made;
+        RemoveDeviceEntry("/tmp/parent");
+    }
 }
 
 TEST(PlatformFiles, OutputFileFollowsNoLinkAtItsName)
