@@ -13,11 +13,19 @@ namespace
 /// Readable by everyone, writable by the owner alone.
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 
-/// The part of the rule that files and folders share: that no user but root and `user` can change the entry.
-std::string FindWriterDistrust(const struct stat& status, uid_t user)
+/// The part of the rule that every entry shares: that no user but root and `user` made it.
+std::string FindOwnerDistrust(const struct stat& status, uid_t user)
 {
     if (status.st_uid != 0 && status.st_uid != user)
         return "owned by user " + std::to_string(status.st_uid);
+    return {};
+}
+
+/// The part of the rule that files and folders share: that no user but root and `user` can change the entry.
+std::string FindWriterDistrust(const struct stat& status, uid_t user)
+{
+    if (std::string refusal = FindOwnerDistrust(status, user); !refusal.empty())
+        return refusal;
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return "writable by others than its owner";
     return {};
@@ -76,6 +84,38 @@ CFileDescriptor OpenTrustedFileAt(int folder, const std::string& path, std::stri
 CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal)
 {
     return OpenTrustedFileAt(AT_FDCWD, path, refusal);
+}
+
+std::string FindMarkerDistrust(const struct stat& status, uid_t user)
+{
+    // Nothing is read from a marker, so its mode does not matter, and a directory does as well as a file.
+    if (!S_ISDIR(status.st_mode))
+    {
+        if (S_ISLNK(status.st_mode))
+            return "a symbolic link";
+        if (!S_ISREG(status.st_mode))
+            return "neither a regular file nor a directory";
+        // A second name may be another user's, given to a file that only root could make.
+        if (status.st_nlink > 1)
+            return "linked under more than one name";
+    }
+    return FindOwnerDistrust(status, user);
+}
+
+bool HasTrustedMarker(const std::string& path, std::string& refusal)
+{
+    refusal.clear();
+    struct stat status
+    {
+    };
+    if (fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    {
+        if (errno != ENOENT && errno != ENOTDIR)
+            refusal = std::strerror(errno);
+        return false;
+    }
+    refusal = FindMarkerDistrust(status, geteuid());
+    return refusal.empty();
 }
 
 CFileDescriptor CreateFileAnew(const std::string& path)

@@ -44,6 +44,15 @@ CFileDescriptor OpenTrustedFile(const std::string& path, std::string& refusal);
 /// The refusal of `OpenTrustedFile` for a file of this status, opened by a process whose effective user is `user`.
 std::string FindDistrust(const struct stat& status, uid_t user);
 
+/// Whether the marker at `path`, which tells by its presence alone, counts although it lies where others can write,
+/// such as "/tmp". It counts when it is a directory, or a regular file with no other name, owned by root or by this
+/// process's user, whatever its mode: it is not opened, so one that this process may not read counts too, and a
+/// symbolic link is not followed. Otherwise `refusal` says why it counts as absent; it is empty when there is nothing.
+bool HasTrustedMarker(const std::string& path, std::string& refusal);
+/// The refusal of `HasTrustedMarker` for an entry of this status, `lstat`'s, seen by a process whose effective user is
+/// `user`.
+std::string FindMarkerDistrust(const struct stat& status, uid_t user);
+
 /// Removes the file or link at `path` and creates an empty file in its place, without following a link, that only its
 /// owner can write. A directory at `path` stays; the descriptor is then closed.
 CFileDescriptor CreateFileAnew(const std::string& path);

@@ -83,7 +83,9 @@ TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFileOrFolder)
     {
         mode_t mode;
         std::string (*findDistrust)(const struct stat&, uid_t);
-    } kinds[] = {{S_IFREG | 0644, platform::FindDistrust}, {S_IFDIR | 0755, platform::FindDirectoryDistrust}};
+    } kinds[] = {{S_IFREG | 0644, platform::FindDistrust},
+                 {S_IFDIR | 0755, platform::FindDirectoryDistrust},
+                 {S_IFREG | 0644, platform::FindMarkerDistrust}};
     for (const auto& kind : kinds)
         for (const auto& row : cases)
         {

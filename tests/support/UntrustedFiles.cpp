@@ -46,10 +46,10 @@ std::vector<CUntrustedForm> UntrustedForms()
         {"a hard link", false,
          [](const std::string& path, const std::string& contents) { PlantLink(path, contents, true); }},
         {"group-writable", false,
-         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0775); }},
+         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0775); }, true},
         {"world-writable", false,
-         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0757); }},
-        {"a directory", true, [](const std::string& path, const std::string&) { MakeDeviceDirectory(path); }},
+         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0757); }, true},
+        {"a directory", true, [](const std::string& path, const std::string&) { MakeDeviceDirectory(path); }, true},
         {"a fifo", false,
          [](const std::string& path, const std::string&) {
              MakeDeviceDirectory(path.substr(0, path.rfind('/')));

@@ -14,6 +14,8 @@ struct CUntrustedForm
     bool staysInPlace;
     /// Puts the form at `path`; a file holds `contents` and may be run.
     std::function<void(const std::string& path, const std::string& contents)> plant;
+    /// Counts as a marker, which tells by its presence alone: no user but root and this one could have made it.
+    bool marks = false;
 };
 
 /// A symbolic and a hard link to a good file, a file that its group or everyone may write, one of another user where

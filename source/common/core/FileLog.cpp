@@ -348,7 +348,7 @@ int CServiceUtilities::IsLoggingEnabled(unsigned int category)
     {
     case LogCategory::J1850:
     case LogCategory::Uart:
-        if (!OpenTrustedFile(platform::DevicePath("/tmp/protocol-drivers-loaded")).IsOpen())
+        if (!HasTrustedMarker(platform::DevicePath("/tmp/protocol-drivers-loaded")))
             return -1;
         [[fallthrough]];
     case LogCategory::Pdu:

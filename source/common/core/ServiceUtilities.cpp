@@ -23,6 +23,13 @@ constexpr char SdSystem[] = "/mnt/sd/system";
 constexpr std::size_t SerialFileLimit = 127;
 constexpr std::size_t SerialNumberDigits = 8;
 
+/// A file that is not trusted counts as absent; the log says why.
+void LogRefusal(const std::string& path, const std::string& refusal)
+{
+    if (!refusal.empty())
+        LogWarn("Utl___::%s is taken as absent: %s", path.c_str(), refusal.c_str());
+}
+
 int SetDirectory(std::string& directory, const std::string& path)
 {
     directory = platform::DevicePath(path);
@@ -179,9 +186,16 @@ CFileDescriptor CServiceUtilities::OpenTrustedFile(const std::string& path)
 {
     std::string refusal;
     CFileDescriptor file = platform::OpenTrustedFile(path, refusal);
-    if (!refusal.empty())
-        LogWarn("Utl___::%s is taken as absent: %s", path.c_str(), refusal.c_str());
+    LogRefusal(path, refusal);
     return file;
+}
+
+bool CServiceUtilities::HasTrustedMarker(const std::string& path)
+{
+    std::string refusal;
+    const bool present = platform::HasTrustedMarker(path, refusal);
+    LogRefusal(path, refusal);
+    return present;
 }
 
 int CServiceUtilities::CopyFile(const std::string& source, const std::string& destination)

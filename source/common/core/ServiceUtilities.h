@@ -106,6 +106,9 @@ public:
     /// Opens a file that is run or trusted although others can write where it lies, as `platform::OpenTrustedFile`
     /// does. One that is not trusted counts as absent, and is logged.
     static CFileDescriptor OpenTrustedFile(const std::string& path);
+    /// Whether a marker such as "/tmp/sd-card-detected" counts, as `platform::HasTrustedMarker` tells. One that does
+    /// not count is logged.
+    static bool HasTrustedMarker(const std::string& path);
     /// Returns 0 or -1. The destination stays when the source cannot be read or is the destination.
     int CopyFile(const std::string& source, const std::string& destination);
     /// The last eight digits of the serial number. Returns -1 and leaves the text alone when there is none.

@@ -80,7 +80,7 @@ void CUtilities::ErrorIndicator(UNUM32)
 
 bool CUtilities::HasSDCard()
 {
-    return CServiceUtilities::OpenTrustedFile(platform::DevicePath("/tmp/sd-card-detected")).IsOpen();
+    return CServiceUtilities::HasTrustedMarker(platform::DevicePath("/tmp/sd-card-detected"));
 }
 
 bool CUtilities::DecryptStringCommonKeys(char*, bool)

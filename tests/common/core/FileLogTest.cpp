@@ -266,10 +266,11 @@ TEST_F(FileLog, DriverMarkerCountsOnlyWhenNoOtherUserCouldHavePlantedIt)
     for (const CUntrustedForm& form : UntrustedForms())
     {
         form.plant(Marker, "");
-        EXPECT_EQ(m_utilities.IsLoggingEnabled(LogCategory::J1850), -1) << form.name;
+        EXPECT_EQ(m_utilities.IsLoggingEnabled(LogCategory::J1850), form.marks ? 1 : -1) << form.name;
         RemoveDeviceEntry(Marker);
     }
-    WriteDeviceFile(Marker);
+    // Root may make one that other users cannot read.
+    chmod(WriteDeviceFile(Marker).c_str(), 0);
     EXPECT_EQ(m_utilities.IsLoggingEnabled(LogCategory::J1850), 1);
 }
 

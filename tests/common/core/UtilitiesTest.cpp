@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using testing::ElementsAre;
@@ -42,10 +43,11 @@ TEST(Utilities, SdCardIsKnownByAMarkerThatNoOtherUserCouldHavePlanted)
     for (const CUntrustedForm& form : UntrustedForms())
     {
         form.plant(Marker, "");
-        EXPECT_FALSE(CUtilities::HasSDCard()) << form.name;
+        EXPECT_EQ(CUtilities::HasSDCard(), form.marks) << form.name;
         RemoveDeviceEntry(Marker);
     }
-    WriteDeviceFile(Marker);
+    // Root may make one that other users cannot read.
+    chmod(WriteDeviceFile(Marker).c_str(), 0);
     EXPECT_TRUE(CUtilities::HasSDCard());
 }
 
