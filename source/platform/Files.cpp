@@ -216,6 +216,38 @@ CFileDescriptor OpenTrustedDirectory(const std::string& path, bool create, std::
     return OpenTrustedDirectoryAt(AT_FDCWD, path, create, refusal);
 }
 
+CFileDescriptor OpenTrustedDirectoryOrLink(const std::string& path, std::string& refusal)
+{
+    CFileDescriptor directory = OpenTrustedDirectoryAt(AT_FDCWD, path, false, refusal);
+    struct stat status
+    {
+    };
+    if (directory.IsOpen() || lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return directory;
+
+    // Only root or this user can have put the link into a parent that passes the rule.
+    const std::string::size_type slash = path.rfind('/');
+    const std::string parentPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string parentRefusal;
+    const CFileDescriptor parent = OpenTrustedDirectoryAt(AT_FDCWD, parentPath, false, parentRefusal);
+    if (!parent.IsOpen())
+    {
+        if (!parentRefusal.empty())
+            refusal += ", in " + parentPath + ": " + parentRefusal;
+        return directory;
+    }
+
+    // The name is taken inside the parent's descriptor, which no link put in the parent's place later can change.
+    directory.Reset(openat(parent.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    refusal = !directory.IsOpen()                    ? std::strerror(errno)
+              : fstat(directory.Get(), &status) == 0 ? FindDirectoryDistrust(status, geteuid())
+                                                     : std::strerror(errno);
+    if (!refusal.empty())
+        directory.Close();
+    return directory;
+}
+
 CFileDescriptor OpenTrustedDirectory(const CFileDescriptor& folder, const std::string& name, bool create,
                                      std::string& refusal)
 {

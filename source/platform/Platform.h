@@ -69,6 +69,10 @@ CFileDescriptor OpenTrustedDirectory(const std::string& path, bool create, std::
 /// The same for the directory `name` in `folder`.
 CFileDescriptor OpenTrustedDirectory(const CFileDescriptor& folder, const std::string& name, bool create,
                                      std::string& refusal);
+/// `OpenTrustedDirectory` without `create`, which also follows a symbolic link at `path` where only root or this user
+/// could have made it: in a parent directory that passes the rule itself. The directory that the link reaches must
+/// then pass the rule.
+CFileDescriptor OpenTrustedDirectoryOrLink(const std::string& path, std::string& refusal);
 /// The refusal of `OpenTrustedDirectory` for an entry of this status, `lstat`'s, seen by a process whose effective user
 /// is `user`.
 std::string FindDirectoryDistrust(const struct stat& status, uid_t user);

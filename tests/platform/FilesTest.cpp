@@ -145,6 +145,14 @@ std::string CheckFolder(const std::string& path, bool create = false)
     return folder.IsOpen() ? std::string() : '[' + refusal + ']';
 }
 
+/// The same for `OpenTrustedDirectoryOrLink`.
+std::string CheckFolderOrLink(const std::string& path)
+{
+    std::string refusal;
+    const CFileDescriptor folder = platform::OpenTrustedDirectoryOrLink(DevicePath(path), refusal);
+    return folder.IsOpen() ? std::string() : '[' + refusal + ']';
+}
+
 void ChangeFolderMode(mode_t mode)
 {
     chmod(DevicePath(Folder).c_str(), mode);
@@ -154,37 +162,53 @@ void ChangeFolderMode(mode_t mode)
 TEST(PlatformFiles, OnlyAFolderThatNoOtherUserCanChangeIsTrusted)
 {
     MakeDeviceDirectory("/tmp/good-folder");
+    MakeDeviceDirectory("/tmp/open-folder");
+    chmod(DevicePath("/tmp/open-folder").c_str(), 0775);
+    const auto plantLink = [](const char* target) {
+        RemoveDeviceEntry(Folder);
+        PlantLink(Folder, target);
+    };
     const struct
     {
         const char* name;
         std::function<void()> plant;
         std::string refusal;
+        std::string linkRefusal; ///< of `OpenTrustedDirectoryOrLink`
     } cases[] = {
-        {"nothing", [] { RemoveDeviceEntry(Folder); }, "[]"},
-        {"0755", [] { ChangeFolderMode(0755); }, ""},
-        {"0700", [] { ChangeFolderMode(0700); }, ""},
-        {"group-writable", [] { ChangeFolderMode(0775); }, "[writable by others than its owner]"},
-        {"world-writable and sticky", [] { ChangeFolderMode(01777); }, "[writable by others than its owner]"},
-        {"a link to a good folder",
-         [] {
-             RemoveDeviceEntry(Folder);
-             PlantLink(Folder, "/tmp/good-folder");
+        {"nothing", [] { RemoveDeviceEntry(Folder); }, "[]", "[]"},
+        {"0755", [] { ChangeFolderMode(0755); }, "", ""},
+        {"0700", [] { ChangeFolderMode(0700); }, "", ""},
+        {"group-writable", [] { ChangeFolderMode(0775); }, "[writable by others than its owner]",
+         "[writable by others than its owner]"},
+        {"world-writable and sticky", [] { ChangeFolderMode(01777); }, "[writable by others than its owner]",
+         "[writable by others than its owner]"},
+        {"a link to a good folder", [&] { plantLink("/tmp/good-folder"); }, "[a symbolic link]", ""},
+        {"a link to a group-writable folder", [&] { plantLink("/tmp/open-folder"); }, "[a symbolic link]",
+         "[writable by others than its owner]"},
+        {"a link to nothing", [&] { plantLink("/tmp/absent"); }, "[a symbolic link]", "[No such file or directory]"},
+        {"a link in a folder that others can write",
+         [&] {
+             plantLink("/tmp/good-folder");
+             chmod(DevicePath("/tmp").c_str(), 01777);
          },
-         "[a symbolic link]"},
+         "[a symbolic link]", "[a symbolic link, in " + DevicePath("/tmp") + ": writable by others than its owner]"},
         {"a file",
          [] {
              RemoveDeviceEntry(Folder);
              WriteDeviceFile(Folder);
          },
-         "[not a directory]"},
+         "[not a directory]", "[not a directory]"},
     };
     for (const auto& row : cases)
     {
+        chmod(DevicePath("/tmp").c_str(), 0755);
         RemoveDeviceEntry(Folder);
         MakeDeviceDirectory(Folder);
         row.plant();
         EXPECT_EQ(CheckFolder(Folder), row.refusal) << row.name;
+        EXPECT_EQ(CheckFolderOrLink(Folder), row.linkRefusal) << row.name;
     }
+    chmod(DevicePath("/tmp").c_str(), 0755);
 
     RemoveDeviceEntry(Folder);
     MakeDeviceDirectory(Folder);

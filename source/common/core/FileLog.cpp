@@ -60,13 +60,6 @@ constexpr CIdentity Identities[] = {
     {"QUV-PDU-Client-shared", LogCategory::ClientRuntime, false},
 };
 
-/// The folder of the flag files; closed when it is missing or another user could change it.
-CFileDescriptor OpenConfigFolder()
-{
-    std::string refusal;
-    return platform::OpenTrustedDirectory(platform::DevicePath(DeviceDirectory::Config), false, refusal);
-}
-
 /// Null for a value that is not exactly one category.
 const char* GetFlagName(UNUM32 category)
 {
@@ -81,6 +74,17 @@ void ReportRefusal(const std::string& path, const std::string& refusal)
 {
     if (!refusal.empty())
         std::printf("Unable to use %s: %s\n", path.c_str(), refusal.c_str());
+}
+
+/// The folder of the flag files; closed when it is missing or another user could change it, which the standard output
+/// tells. A device whose root file system is read-only may link it into writable storage.
+CFileDescriptor OpenConfigFolder()
+{
+    const std::string path = platform::DevicePath(DeviceDirectory::Config);
+    std::string refusal;
+    CFileDescriptor folder = platform::OpenTrustedDirectoryOrLink(path, refusal);
+    ReportRefusal(path, refusal);
+    return folder;
 }
 
 /// A flag counts only where no other user could have planted it.

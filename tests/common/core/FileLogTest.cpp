@@ -243,6 +243,54 @@ TEST_F(FileLog, FolderThatAnotherUserCouldChangeTurnsLoggingOff)
               "client_runtime_log_enable");
 }
 
+TEST_F(FileLog, ConfigFolderIsTakenThroughALinkThatOnlyRootOrThisUserCouldHaveMade)
+{
+    const std::string config = platform::DevicePath("/etc/vci/config");
+    const auto linkToStorage = [] {
+        RemoveDeviceEntry("/etc/vci/config");
+        PlantLink("/etc/vci/config", "/data/config");
+    };
+    const auto openUp = [](const char* path) { chmod(platform::DevicePath(path).c_str(), 0775); };
+    const std::string opened = ": writable by others than its owner\n";
+    const struct
+    {
+        const char* name;
+        std::function<void()> plant;
+        std::string said; ///< on the standard output
+    } cases[] = {
+        {"a folder", [] {}, "Logging enabled QUV-PDU-Client-shared\n"},
+        {"a link", linkToStorage, "Logging enabled QUV-PDU-Client-shared\n"},
+        {"a link to a group-writable folder",
+         [&] {
+             linkToStorage();
+             openUp("/data/config");
+         },
+         "Unable to use " + config + opened},
+        {"a link in a group-writable folder",
+         [&] {
+             linkToStorage();
+             openUp("/etc/vci");
+         },
+         "Unable to use " + config + ": a symbolic link, in " + platform::DevicePath("/etc/vci") + opened},
+        {"a group-writable folder", [&] { openUp("/etc/vci/config"); }, "Unable to use " + config + opened},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        RemoveDeviceEntry("/etc/vci");
+        RemoveDeviceEntry("/data");
+        MakeDeviceDirectory("/etc/vci/config");
+        MakeDeviceDirectory("/data/config");
+        row.plant();
+        WriteDeviceFile(ClientFlag);
+
+        testing::internal::CaptureStdout();
+        Init();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.said);
+        EXPECT_EQ(IsLogged(LogLevel::Info), row.said.rfind("Logging enabled", 0) == 0);
+    }
+}
+
 TEST_F(FileLog, MissingFoldersAreMadeForTheirOwnerAlone)
 {
     // Even for a process that lets everyone write what it creates.
