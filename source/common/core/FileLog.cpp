@@ -111,6 +111,20 @@ bool Remove(const CFileDescriptor& folder, const std::string& name)
     return folder.IsOpen() && (unlinkat(folder.Get(), name.c_str(), 0) == 0 || errno == ENOENT);
 }
 
+/// Makes a flag that the next start takes: one there already that it would refuse, a link included, is removed first.
+/// A directory at the name stays.
+void RenewFlag(const CFileDescriptor& folder, const std::string& name)
+{
+    if (!folder.IsOpen())
+        return;
+    std::string refusal;
+    if (platform::OpenTrustedFile(folder, name, refusal).IsOpen())
+        return;
+    if (!refusal.empty())
+        Remove(folder, name);
+    CreateFlag(folder, name);
+}
+
 /// Removes a flag together with its one-shot marker; false when it has no marker.
 bool EndOneShot(const CFileDescriptor& folder, const std::string& flag)
 {
@@ -326,7 +340,7 @@ void CServiceUtilities::EnableLogging(unsigned int category, bool enable, bool o
     const CFileDescriptor config = OpenConfigFolder();
     if (enable)
     {
-        CreateFlag(config, flag);
+        RenewFlag(config, flag);
         if (oneShot)
             CreateFlag(config, flag + std::string(OneShotSuffix));
         m_uiLogCategories |= category;

@@ -291,6 +291,21 @@ TEST_F(FileLog, ConfigFolderIsTakenThroughALinkThatOnlyRootOrThisUserCouldHaveMa
     }
 }
 
+TEST_F(FileLog, EnablingMakesAnewAFlagThatTheNextStartWouldRefuse)
+{
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        form.plant(ClientFlag, "");
+        m_utilities.EnableLogging(LogCategory::ClientRuntime, true, false);
+        Init();
+        EXPECT_EQ(IsLogged(LogLevel::Info), !form.staysInPlace);
+        m_utilities.EnableLogging(LogCategory::ClientRuntime, false, false);
+        RemoveDeviceEntry(ClientFlag);
+    }
+    EXPECT_TRUE(DeviceFileExists(LinkTarget));
+}
+
 TEST_F(FileLog, MissingFoldersAreMadeForTheirOwnerAlone)
 {
     // Even for a process that lets everyone write what it creates.
