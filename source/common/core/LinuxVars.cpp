@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 constexpr char Quiet[] = "-q";
@@ -116,10 +118,13 @@ int CServiceUtilities::StoreLinuxVarsFile()
     for (const auto& [name, value] : m_mapLinuxVars)
         std::fprintf(file.get(), "%s=%s\n", name.c_str(), value.c_str());
 
-    // A file that was cut short must not replace the lasting copy.
-    if (std::ferror(file.get()) || !CloseStdioFile(file))
-        return -1;
-    return SystemCall("cp " + path + ' ' + GetLastingCopy());
+    // A file that was cut short must not replace the lasting copy. Nor may a file that did not last stay for later
+    // calls and processes, which would read it back as stored: without it they ask the read tool again.
+    const bool written = !std::ferror(file.get()) && CloseStdioFile(file);
+    if (written && SystemCall("cp " + path + ' ' + GetLastingCopy()) == 0)
+        return 0;
+    unlink(path.c_str());
+    return -1;
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the name is taken by value, as the interface has it.

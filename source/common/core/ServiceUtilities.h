@@ -123,7 +123,8 @@ public:
     /// Returns 0, LinuxVarsError::CannotOpenFile, or -1 for an empty value or one that the device did not store. Where
     /// the variables are kept in a file, -1 also comes for a name or value that one line of it cannot hold, which is
     /// then not cached, and while the cache holds such a variable that the write tool took earlier, with the file left
-    /// as it was. A value that was not stored is not cached.
+    /// as it was. A value that was not stored is not cached, and a variables file that it reached but the lasting copy
+    /// did not is removed.
     int WriteLinuxVars(const std::string& name, const std::string& value);
     /// Erases the variables that begin with `names`, or those that it lists between blanks. Returns 0, or -1 when a run
     /// of the erase tool fails, which leaves the variables of that run cached. Does nothing while the cache is empty.

@@ -135,6 +135,8 @@ TEST_F(LinuxVars, FileModeStoresAllVariables)
     ASSERT_EQ(std::rename(platform::DevicePath("/usr/local/bin").c_str(), platform::DevicePath("/moved").c_str()), 0);
     EXPECT_EQ(m_utilities.WriteLinuxVars("B", "lost"), -1);
     EXPECT_EQ(Read("B"), "new");
+    // Nor is it left in the file that later processes read.
+    EXPECT_FALSE(DeviceFileExists("/tmp/linuxvars.txt"));
 }
 
 TEST_F(LinuxVars, FileModeRefusesWhatWouldReadBackAsOtherVariables)
