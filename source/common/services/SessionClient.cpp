@@ -10,7 +10,9 @@
 #include <boost/format.hpp>
 
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -29,6 +31,9 @@ constexpr UNUM32 FormatWithSessionPort = 2;
 constexpr UNUM32 FormatWithTexts = 4;
 
 std::atomic<bool> s_bFirstSessionStart{true};
+
+boost::mutex s_mutexKeepAliveGate;
+std::function<void()> s_keepAliveGate;
 
 unsigned int TakeStartTimeout(unsigned int ifType)
 {
@@ -262,15 +267,15 @@ int CSessionClient::Run(int, char**)
             if (*loss == Loss::Reported)
                 LogInfo("sesclt::Run TRANSPORT ERROR [%s] Leaving 2", GetRemoteAddr().c_str());
             else if (*loss == Loss::None)
-                result = SendKeepAlive();
+                loss = SendKeepAlive(result);
         }
         if (*loss == Loss::Reported)
             break;
-        if (*loss == Loss::ToReport)
-            result = m_riSharedError.Get();
 
-        if (result != 0)
+        if (*loss == Loss::ToReport)
         {
+            if (result == 0)
+                result = m_riSharedError.Get();
             LogError("CSessionClient::Run [%s] Diagnostic Session Timeout Send Session Id = 0x%08X, iRet = %d",
                      GetRemoteAddr().c_str(), m_uiSessionId.load(), result);
             RaiseLoss();
@@ -304,26 +309,60 @@ std::optional<CSessionClient::Loss> CSessionClient::WaitForKeepAliveTime()
     return loss;
 }
 
-/// Any failure, the service's own refusal included, sets the shared error, and the caller reports it.
-int CSessionClient::SendKeepAlive()
+/// Gives the keep-alive's result in `result`; any failure ends the keep-alives. The service's own refusal, and a
+/// connection that cannot be prepared, are this session's loss. A failure on the wire, and the shared error that a
+/// request of another part has set since the caller found it clear, are the shared error's to give out: they may belong
+/// to the holder of a claim.
+CSessionClient::Loss CSessionClient::SendKeepAlive(int& result)
 {
+    PassKeepAliveGate();
     const std::string remote = GetRemoteAddr();
-    return m_pParentClient->WithConnection(ServicePort::Session, [&](int result) {
-        LogInfo("CSessionClient::Run [%s] Diagnostic Keep Alive Init iRet = %d", remote.c_str(), result);
-        if (result == 0)
+    Loss loss = Loss::None;
+    result = m_pParentClient->WithConnection(ServicePort::Session, [&](int sent) {
+        LogInfo("CSessionClient::Run [%s] Diagnostic Keep Alive Init iRet = %d", remote.c_str(), sent);
+        bool ownFailure = true;
+        if (sent == 0)
         {
             CSessionKeepAlive_Send request(m_uiSessionId);
             CSessionKeepAlive_Recv reply;
-            result = m_pParentClient->Exchange(request, reply, KeepAliveTimeoutMs);
+            sent = m_pParentClient->Exchange(request, reply, KeepAliveTimeoutMs);
+            // A reply that was read brings the service's own result, whatever its value.
+            ownFailure = sent != ServiceError::CommunicationLost || reply.m_iRet == sent;
         }
-        if (result != 0)
+        if (sent != 0)
         {
-            LogError("sesclt::Run Error Transport Error %d", result);
-            m_riSharedError.SetReported(ServiceError::CommunicationLost);
+            LogError("sesclt::Run Error Transport Error %d", sent);
+            if (ownFailure)
+            {
+                m_riSharedError.SetReported(ServiceError::CommunicationLost);
+                loss = Loss::ToReport;
+            }
+            else
+            {
+                loss = m_riSharedError.TakeLoss();
+            }
         }
-        LogInfo("CSessionClient::Run [%s] Diagnostic Keep Alive Send iRet = %d", remote.c_str(), result);
-        return result;
+        LogInfo("CSessionClient::Run [%s] Diagnostic Keep Alive Send iRet = %d", remote.c_str(), sent);
+        return sent;
     });
+    return loss;
+}
+
+void CSessionClient::SetKeepAliveGate(std::function<void()> gate)
+{
+    const CLock lock(s_mutexKeepAliveGate);
+    s_keepAliveGate = std::move(gate);
+}
+
+void CSessionClient::PassKeepAliveGate()
+{
+    std::function<void()> gate;
+    {
+        const CLock lock(s_mutexKeepAliveGate);
+        gate = s_keepAliveGate;
+    }
+    if (gate)
+        gate();
 }
 
 void CSessionClient::RaiseEvent(unsigned int type, unsigned int subType)

@@ -7,6 +7,7 @@
 #include "common/services/SessionServiceClient.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ public:
 
     int AbortCommunication();
 
+    /// For tests: `gate` runs on the keep-alive thread of every session, with the session's lock held, once the thread
+    /// has found the shared error clear and before it sends the keep-alive. An empty one lets the keep-alives go.
+    static void SetKeepAliveGate(std::function<void()> gate);
+
     /// Empty unless the session is started.
     std::string GetRemoteAddr() const;
     std::string GetBindAddr() const;
@@ -90,7 +95,8 @@ private:
     /// The keep-alive thread.
     int Run(int argc, char** argv) override;
     std::optional<Loss> WaitForKeepAliveTime();
-    int SendKeepAlive();
+    Loss SendKeepAlive(int& result);
+    static void PassKeepAliveGate();
     void RaiseEvent(unsigned int type, unsigned int subType);
     /// The broken connection, raised once for the session: a failed keep-alive and the lost upstream connection that
     /// follows it are one loss.

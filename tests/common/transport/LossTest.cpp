@@ -1,4 +1,5 @@
 #include "common/net/IFMonitor.h"
+#include "common/services/SessionClient.h"
 #include "pdu-data/VCISessionRecords.h"
 #include "tests/common/transport/TransportFixture.h"
 #include "tests/support/DeviceRoot.h"
@@ -166,6 +167,63 @@ TEST_F(TransportLoss, StartThatBreaksLeavesTheSessionToTheDevicesTimer)
     EXPECT_EQ(transport->SessionDisconnect(0), 0);
     EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 0u);
     EXPECT_THAT(device.session.Sessions(), SizeIs(1)) << "left to the device's timer";
+}
+
+/// Holds up every session's keep-alive with `gate` while it lives, between its look at the shared error and its send.
+class CKeepAliveGate
+{
+public:
+    explicit CKeepAliveGate(std::function<void()> gate)
+    {
+        CSessionServiceClient::CSessionClient::SetKeepAliveGate(std::move(gate));
+    }
+    ~CKeepAliveGate() { CSessionServiceClient::CSessionClient::SetKeepAliveGate({}); }
+    CKeepAliveGate(const CKeepAliveGate&) = delete;
+    CKeepAliveGate& operator=(const CKeepAliveGate&) = delete;
+};
+
+/// The session's keep-alive has found the shared error clear when a request of a start fails on the wire, so its send
+/// meets the start's failure. That failure is the start's: the keep-alive raises no loss, and the start stops its
+/// session on the device. A command that the device holds keeps the start from the stop until the keep-alive is done.
+TEST_F(TransportLoss, KeepAliveLeavesAFailedRequestOfTheStartToTheStart)
+{
+    static constexpr const char* FailureSeen = "PltClt::Uninitialize Transport Error Forcing Shutdown";
+    static constexpr const char* LeftToTheStart = "sesclt::Run TRANSPORT ERROR [127.0.0.1] Claimed";
+    StartFileLog();
+    const std::size_t failuresBefore = Occurrences(ReadFileLog(), FailureSeen);
+    const std::size_t leftBefore = Occurrences(ReadFileLog(), LeftToTheStart);
+
+    struct GateState
+    {
+        std::promise<void> checked;
+        std::atomic<bool> passed{false};
+    };
+    const auto state = std::make_shared<GateState>();
+    const CKeepAliveGate gate([state, failuresBefore] {
+        if (state->passed.exchange(true))
+            return;
+        state->checked.set_value();
+        WaitUntil([failuresBefore] { return Occurrences(ReadFileLog(), FailureSeen) > failuresBefore; });
+    });
+    Start();
+    ASSERT_EQ(state->checked.get_future().wait_for(TestDeadline), std::future_status::ready);
+
+    device.traffic.Script(Id::SID_LOCK_RSC_SEND, Fault::Hold());
+    std::future<UNUM32> command = std::async(std::launch::async, [this] { return transport->LockRsc(1, 1); });
+    ASSERT_TRUE(device.traffic.WaitFor(Id::SID_LOCK_RSC_SEND));
+    device.traffic.Script(Id::SID_GET_APPLICATIONS_SEND, Fault::Reset());
+    std::future<UNUM32> start = std::async(std::launch::async, [this] { return TryStart(); });
+
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Occurrences(ReadFileLog(), LeftToTheStart) > leftBefore || !sink.VCIEvents().empty(); }));
+    EXPECT_THAT(sink.VCIEvents(), IsEmpty()) << "raised by the keep-alive";
+    device.traffic.Release();
+    EXPECT_EQ(start.get(), UNUM32{Lost});
+    command.get();
+    EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 1u);
+    EXPECT_THAT(device.session.Sessions(), IsEmpty()) << "left to the device's timer";
+    EXPECT_THAT(sink.VCIEvents(), ElementsAre(LossEvent));
+    transport.reset();
 }
 
 TEST_F(TransportLoss, SessionMayBreakWhileTheCommandSocketIsClosed)
