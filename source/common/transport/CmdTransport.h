@@ -254,7 +254,7 @@ private:
     std::atomic<bool> m_bLossReported{false};
     std::atomic<bool> m_bSessionConnected{false};
     std::atomic<bool> m_bSessionActive{false};     ///< the PDU session is up
-    std::atomic<bool> m_bStartFailed{false};       ///< the latest `StartPDU` failed; the stop still goes to the device
+    std::atomic<bool> m_bStartFailed{false};       ///< set while a failed `StartPDU` ends its session
     std::atomic<bool> m_bDisconnectPending{false}; ///< the device is expected to close the event connection
     std::atomic<bool> m_bFirmwareUpdate{false};
     std::atomic<bool> m_bLegacy{false};

@@ -89,6 +89,9 @@ UNUM32 CCmdTransport::StartPDU()
         SessionDisconnect(0);
         MarkLost();
     }
+    // The start's failure has been dealt with. A later disconnect is a plain one: a failure that it finds may be
+    // another call's, which that call reports.
+    m_bStartFailed = false;
     sessionLock.unlock();
     if (servicesLost)
         ReportLoss();

@@ -226,6 +226,24 @@ TEST_F(TransportLoss, KeepAliveLeavesAFailedRequestOfTheStartToTheStart)
     transport.reset();
 }
 
+/// A start that the device refuses leaves the session as it was, so the disconnect that follows is a plain one: a
+/// request of another call that has failed on the wire stays that call's to report. Over USB no keep-alive reports it
+/// first.
+TEST_F(TransportLoss, DisconnectAfterARefusedStartLeavesAnotherCallsFailureToIt)
+{
+    MoveToUsb(false);
+    ASSERT_EQ(TryConnect(), 0);
+    device.traffic.Script(Id::SID_PROTOCOL_SESS_CON_SEND, Fault::Result(7));
+    ASSERT_EQ(TryStart(), 7u);
+
+    device.traffic.Script(Id::SID_SET_IO_SEND, Fault::Reset());
+    EXPECT_EQ(transport->SetLED(VCI_LED_1, VCI_LED_ON), Lost);
+    EXPECT_EQ(transport->SessionDisconnect(0), 0);
+    transport->ReportFailedRequest();
+    EXPECT_THAT(sink.VCIEvents(), ElementsAre(LossEvent));
+    EXPECT_EQ(device.traffic.Count(Id::SID_SESSION_STOP_SEND), 0u);
+}
+
 TEST_F(TransportLoss, SessionMayBreakWhileTheCommandSocketIsClosed)
 {
     Start();
