@@ -213,7 +213,8 @@ J2534_LONG CJ2534Channel::CreateLink(CJ2534Operation& op)
     CPDUAPILoader::m_fnPDURegisterEventCallback(m_hModule, hLink, CallbackFunction);
 
     // An item that came before the callback was in place would keep the queue from ever turning non-empty again.
-    m_pEventProcessor->Wake();
+    if (const std::shared_ptr<CJ2534EventProcessor> pProcessor = GetEventProcessor())
+        pProcessor->Wake();
     return STATUS_NOERROR;
 }
 
@@ -334,7 +335,7 @@ T_PDU_ERROR CJ2534Channel::DestroyLink()
 
 J2534_LONG CJ2534Channel::StartEventProcessor(CJ2534Operation& op)
 {
-    auto pProcessor = MakeOrNull<CJ2534EventProcessor>();
+    std::shared_ptr<CJ2534EventProcessor> pProcessor = MakeOrNull<CJ2534EventProcessor>();
     if (!pProcessor)
         return op.Fail(ERR_FAILED, 0x020D0008, "Error creating Event Processor.");
     if (const J2534_LONG status = pProcessor->Initialize(this))
@@ -342,16 +343,33 @@ J2534_LONG CJ2534Channel::StartEventProcessor(CJ2534Operation& op)
 
     const CRecursiveLock lock = LockVCICallback();
     CVCICallbackState::Get().m_setListeners.insert(this);
+    const CLock processorLock(m_mutexEventProcessor);
     m_pEventProcessor = std::move(pProcessor);
     return STATUS_NOERROR;
 }
 
 void CJ2534Channel::StopEventProcessor()
 {
-    std::unique_ptr<CJ2534EventProcessor> pProcessor; // joined after the lock is released
+    std::shared_ptr<CJ2534EventProcessor> pProcessor;
+    {
+        const CRecursiveLock lock = LockVCICallback();
+        CVCICallbackState::Get().m_setListeners.erase(this);
+        pProcessor = m_pEventProcessor;
+    }
+    if (!pProcessor)
+        return;
+
+    // Stopped before it is let go, so that a call that finds none has already been told of its ComPrimitive's end.
+    pProcessor->Stop();
     const CRecursiveLock lock = LockVCICallback();
-    CVCICallbackState::Get().m_setListeners.erase(this);
-    pProcessor = std::move(m_pEventProcessor);
+    const CLock processorLock(m_mutexEventProcessor);
+    m_pEventProcessor.reset();
+}
+
+std::shared_ptr<CJ2534EventProcessor> CJ2534Channel::GetEventProcessor() const
+{
+    const CLock lock(m_mutexEventProcessor);
+    return m_pEventProcessor;
 }
 
 void CJ2534Channel::SignalEventProcessor()

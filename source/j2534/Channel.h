@@ -311,6 +311,8 @@ private:
     J2534_LONG SetConnectionComParameters();
     J2534_LONG StartEventProcessor(CJ2534Operation& op);
     void StopEventProcessor();
+    /// Null once the link is closed; stopped while it is being closed.
+    std::shared_ptr<CJ2534EventProcessor> GetEventProcessor() const;
     T_PDU_ERROR DestroyLink();
     bool DetectDeviceLoss();
 
@@ -357,7 +359,10 @@ private:
     CJ2534ReceiveBuffer* m_pReceiveBuffer = &m_ReceiveBuffer; ///< a companion's is its owner's
     CSingleThreadSync* m_pReadCon = &m_ReadCon;               ///< likewise
 
-    std::unique_ptr<CJ2534EventProcessor> m_pEventProcessor; ///< changed under m_mutexVCICallback
+    /// Changed under m_mutexVCICallback and m_mutexEventProcessor, read under either. A call that uses it outside
+    /// m_mutexVCICallback holds it through GetEventProcessor, since a disconnection on another thread may stop it.
+    std::shared_ptr<CJ2534EventProcessor> m_pEventProcessor;
+    mutable boost::mutex m_mutexEventProcessor;
     CCopCondition m_WriteCon;
     UNUM32 m_hRecvOnlyCoP = 0;
     /// The link's last error event since the present write began. An earlier ComPrimitive's error may come late, so

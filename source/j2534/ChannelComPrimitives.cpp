@@ -211,8 +211,9 @@ J2534_LONG CJ2534Channel::SendUpdateComPrimitive(bool wait)
 /// m_mutexVCICallback must have been held since the ComPrimitive was started.
 J2534_LONG CJ2534Channel::FollowCop(CJ2534Operation& op, UNUM32 location, UNUM32 hCop, bool awaited, bool send)
 {
+    // A link has one until a disconnection, here on another thread, closes it.
     if (!m_pEventProcessor)
-        return STATUS_NOERROR;
+        return op.Fail(ERR_INVALID_CHANNEL_ID, location, "Error adding CoP to Event Processor.");
     if (const J2534_LONG status = m_pEventProcessor->AddCopCondition(hCop, awaited ? &m_WriteCon : nullptr, send))
         return op.Pass(status, location, "Error adding CoP to Event Processor.");
     return STATUS_NOERROR;
@@ -221,23 +222,27 @@ J2534_LONG CJ2534Channel::FollowCop(CJ2534Operation& op, UNUM32 location, UNUM32
 /// After CopOutcome::Pending the caller waits again or calls StopWaitingForCop.
 CopOutcome CJ2534Channel::WaitForCop(UNUM32 hCop, UNUM32 milliseconds)
 {
-    const bool pending = m_pEventProcessor && m_pEventProcessor->CheckCopCondition(hCop) == STATUS_NOERROR;
+    const std::shared_ptr<CJ2534EventProcessor> pProcessor = GetEventProcessor();
+    const bool pending = pProcessor && pProcessor->CheckCopCondition(hCop) == STATUS_NOERROR;
     const CopOutcome outcome = m_WriteCon.Wait(hCop, pending ? milliseconds : 0);
 
-    // The D-PDU library cancels every ComPrimitive when it loses the device.
-    if (outcome == CopOutcome::Cancelled && DetectDeviceLoss())
+    // Nothing follows the ComPrimitive once the processor has gone.
+    const CopOutcome ended = outcome == CopOutcome::Pending && !pProcessor ? CopOutcome::Abandoned : outcome;
+
+    // The D-PDU library cancels every ComPrimitive when it loses the device, and a lost device's link is given up.
+    if ((ended == CopOutcome::Cancelled || ended == CopOutcome::Abandoned) && DetectDeviceLoss())
         return CopOutcome::DeviceLost;
-    return outcome;
+    return ended;
 }
 
 /// Returns the outcome of a ComPrimitive that ended at the last moment.
 CopOutcome CJ2534Channel::StopWaitingForCop(UNUM32 hCop, bool send)
 {
     // A send is still on the device, and CLEAR_TX_BUFFER must know that.
-    if (m_pEventProcessor && send)
-        m_pEventProcessor->DetachCopCondition(hCop);
-    else if (m_pEventProcessor)
-        m_pEventProcessor->RemoveCopCondition(hCop);
+    if (const std::shared_ptr<CJ2534EventProcessor> pProcessor = GetEventProcessor(); pProcessor && send)
+        pProcessor->DetachCopCondition(hCop);
+    else if (pProcessor)
+        pProcessor->RemoveCopCondition(hCop);
     return WaitForCop(hCop, 0);
 }
 

@@ -119,7 +119,8 @@ J2534_LONG CJ2534Channel::PassThruIoctl_CLEAR_TX_BUFFER()
     CJ2534Operation op("CJ2534Channel::PassThruIoctl_CLEAR_TX_BUFFER()", 0x02110004);
     if (m_ulJ1962Pins == 0)
         return op.Fail(ERR_PIN_INVALID, 0x02110001, NoPinsToUse);
-    if (!m_pEventProcessor || m_pEventProcessor->GetSendCopConditionCount() == 0)
+    const std::shared_ptr<CJ2534EventProcessor> pProcessor = GetEventProcessor();
+    if (!pProcessor || pProcessor->GetSendCopConditionCount() == 0)
         return STATUS_NOERROR;
     if (const T_PDU_ERROR result = LinkIoCtl(PDU_IOCTL_CLEAR_TX_PENDING))
         return op.Fail(MapClearError(result), 0x02110002, "Error Clearing TX Buffer.", result);

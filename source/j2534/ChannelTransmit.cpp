@@ -37,6 +37,12 @@ J2534_LONG FailNotConnected(CJ2534Operation& op)
     return CJ2534::SetLastError(op.Fail(ERR_DEVICE_NOT_CONNECTED, 0x02260005, "The Device is not connected."));
 }
 
+/// The channel's link was closed under the write, by a disconnection on another thread.
+J2534_LONG FailDisconnected(CJ2534Operation& op)
+{
+    return op.Fail(ERR_INVALID_CHANNEL_ID, 0x0226001E, "The channel was disconnected.");
+}
+
 J2534_LONG FailTooLong(CJ2534Operation& op)
 {
     return op.Fail(ERR_TIMEOUT, 0x0226000E, "Timeout PassThruWriteMsgs took too long.");
@@ -219,6 +225,8 @@ J2534_LONG CJ2534Channel::WithdrawRun(CJ2534Operation& op, UNUM32 hCop, UNUM32 c
 
     if (outcome == CopOutcome::DeviceLost)
         return FailNotConnected(op);
+    if (outcome == CopOutcome::Abandoned)
+        return FailDisconnected(op);
     if (gone != count)
         return op.Fail(ERR_TIMEOUT, 0x021E0003, "Error Timeout.", gone);
     return FailTooLong(op);
@@ -228,6 +236,8 @@ J2534_LONG CJ2534Channel::ConcludeWrite(CJ2534Operation& op, UNUM32 hCop, CopOut
 {
     if (outcome == CopOutcome::DeviceLost)
         return FailNotConnected(op);
+    if (outcome == CopOutcome::Abandoned)
+        return FailDisconnected(op);
     if (clock.HasExpired())
         return FailTooLong(op);
 

@@ -12,7 +12,8 @@ enum class CopOutcome
     Pending, ///< it has not ended yet
     Finished,
     Cancelled,
-    Failed, ///< the device reported an error for it
+    Failed,    ///< the device reported an error for it
+    Abandoned, ///< the channel's link was closed before its end was seen
     DeviceLost
 };
 

@@ -18,12 +18,29 @@ constexpr UNUM32 EventThreadId = 1;
 
 CJ2534EventProcessor::~CJ2534EventProcessor()
 {
-    GuardDestructor("CJ2534EventProcessor::~CJ2534EventProcessor", [this] {
-        m_bStop = true;
-        m_WakeEvent.Signal();
-        if (m_Thread.joinable())
-            m_Thread.join();
-    });
+    GuardDestructor("CJ2534EventProcessor::~CJ2534EventProcessor", [this] { EndThread(); });
+}
+
+void CJ2534EventProcessor::EndThread()
+{
+    m_bStop = true;
+    m_WakeEvent.Signal();
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+void CJ2534EventProcessor::Stop()
+{
+    EndThread();
+
+    // Nobody is left to see these end. AddCopCondition reads m_bStop under the same lock, so none comes after.
+    const CLock lock(m_mutex);
+    for (const auto& [hCop, registration] : m_mapCopConditions)
+    {
+        if (registration.pCondition != nullptr)
+            registration.pCondition->Signal(hCop, CopOutcome::Abandoned);
+    }
+    m_mapCopConditions.clear();
 }
 
 J2534_LONG CJ2534EventProcessor::Initialize(CJ2534Channel* pChannel)
@@ -190,8 +207,10 @@ void CJ2534EventProcessor::EndCop(UNUM32 hCop, CopOutcome outcome)
 J2534_LONG CJ2534EventProcessor::AddCopCondition(UNUM32 hCop, CCopCondition* pCondition, bool send)
 {
     return CJ2534Operation::CatchExceptions("Unhandled exception.", false, [&]() -> J2534_LONG {
-        const CJ2534Operation op("CJ2534EventProcessor::AddCopCondition()", 0x0D020002);
+        CJ2534Operation op("CJ2534EventProcessor::AddCopCondition()", 0x0D020002);
         const CLock lock(m_mutex);
+        if (m_bStop)
+            return op.Fail(ERR_INVALID_CHANNEL_ID, 0x0D020001, "The channel's link is closed.");
         m_mapCopConditions[hCop] = {pCondition, send};
         return STATUS_NOERROR;
     });

@@ -29,8 +29,13 @@ public:
     /// Starts the thread.
     J2534_LONG Initialize(CJ2534Channel* pChannel);
     void Wake() { m_WakeEvent.Signal(); }
+    /// Joins the thread, then ends every wait for a ComPrimitive that it followed with CopOutcome::Abandoned and
+    /// refuses to follow more. The object stays usable for a call that still holds it. Not on two threads at once,
+    /// and, like the destructor, not with m_mutexVCICallback held.
+    void Stop();
 
     /// Follows a ComPrimitive until it ends, and then signals `pCondition` unless that is null.
+    /// ERR_INVALID_CHANNEL_ID once stopped.
     J2534_LONG AddCopCondition(UNUM32 hCop, CCopCondition* pCondition, bool send);
     J2534_LONG RemoveCopCondition(UNUM32 hCop);
     /// Signals nobody at the ComPrimitive's end, but goes on counting it.
@@ -66,6 +71,7 @@ private:
     J2534_LONG ProcessErrorData(EventItemPtr pItem);
     J2534_LONG ProcessUnknownItem(EventItemPtr pItem);
     void EndCop(UNUM32 hCop, CopOutcome outcome);
+    void EndThread();
 
     CProcessPin m_Pin;
     CJ2534Channel* m_pJ2534Channel = nullptr;

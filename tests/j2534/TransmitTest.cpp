@@ -1,8 +1,11 @@
 #include "tests/j2534/OpenDevice.h"
 #include "tests/support/Waiting.h"
 
+#include <atomic>
+#include <chrono>
 #include <future>
 
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -162,6 +165,50 @@ TEST_F(Transmit, AMessageThatTimedOutCanStillBeCleared)
     EXPECT_EQ(m_ulCount, 1u);
     EXPECT_EQ(Ioctl(CLEAR_TX_BUFFER), STATUS_NOERROR);
     EXPECT_EQ(m_Pdu.Calls("PDU_IOCTL_CLEAR_TX_PENDING"), 1);
+}
+
+// qorn/PassThru.h forbids it, but an application that disconnects beside a write must get an error, not a crash.
+TEST_F(Transmit, AWriteThatItsChannelsDisconnectionMeetsFails)
+{
+    // Anywhere on the write's way: the thread sanitizer tells where it uses what the disconnection frees.
+    for (int round = 0; round < 50; ++round)
+    {
+        ASSERT_EQ(Connect(CAN), STATUS_NOERROR);
+        std::atomic<int> written{0};
+        auto writer = std::async(std::launch::async, [&written, channel = m_ulChannel] {
+            PASSTHRU_MSG msg = Message(CAN, Frame);
+            for (;; ++written)
+            {
+                J2534_ULONG count = 1;
+                if (const J2534_LONG status = PassThruWriteMsgs(channel, &msg, &count, Patience))
+                    return status;
+            }
+        });
+        ASSERT_TRUE(WaitUntil([&] { return written > round % 3; }));
+        EXPECT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
+
+        // A write that begins once the link is closed answers as for a lost device.
+        const J2534_LONG status = writer.get();
+        ASSERT_THAT(status, AnyOf(ERR_INVALID_CHANNEL_ID, ERR_DEVICE_NOT_CONNECTED)) << round;
+        if (status == ERR_DEVICE_NOT_CONNECTED)
+        {
+            ASSERT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR);
+            ASSERT_EQ(Open(), STATUS_NOERROR);
+        }
+    }
+
+    // While it waits for the device: a single message, and a packed run of them.
+    m_Pdu.HoldSends();
+    for (const UNUM32 protocolId : {CAN_PS, FT_CAN_PS})
+    {
+        Connect(protocolId);
+        SetConfig({{J1962_PINS, 0x060E}});
+        auto held = StartWrite(protocolId);
+        const CStopwatch stopwatch;
+        EXPECT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
+        EXPECT_EQ(held.get(), ERR_INVALID_CHANNEL_ID) << protocolId;
+        EXPECT_LT(stopwatch.Elapsed(), std::chrono::milliseconds(Patience / 4)) << protocolId;
+    }
 }
 
 namespace
