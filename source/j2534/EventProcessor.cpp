@@ -31,7 +31,8 @@ void CJ2534EventProcessor::EndThread()
 
 void CJ2534EventProcessor::Stop()
 {
-    EndThread();
+    // Runs where a link is given up, also in a channel's deleter, which must not throw.
+    GuardDestructor("CJ2534EventProcessor::Stop", [this] { EndThread(); });
 
     // Nobody is left to see these end. AddCopCondition reads m_bStop under the same lock, so none comes after.
     const CLock lock(m_mutex);

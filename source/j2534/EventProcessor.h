@@ -76,7 +76,7 @@ private:
     CProcessPin m_Pin;
     CJ2534Channel* m_pJ2534Channel = nullptr;
     CSingleThreadSync m_WakeEvent;
-    std::atomic<bool> m_bStop{true};
+    std::atomic<bool> m_bStop{true}; ///< while set, AddCopCondition refuses
     boost::thread m_Thread;
 
     boost::mutex m_mutex;
