@@ -155,8 +155,9 @@ J2534_LONG CJ2534Channel::BeginWrite(CJ2534Operation& op, const PASSTHRU_MSG* pM
 
 J2534_LONG CJ2534Channel::PrepareMessage(CJ2534Operation& op, PASSTHRU_MSG& msg, bool& rawCanOnIsoLink)
 {
+    // Without a lost device, only a disconnection on another thread closes the link, and the device stays usable.
     if (!m_bConnected)
-        return FailNotConnected(op);
+        return m_bDeviceLost ? FailNotConnected(op) : FailDisconnected(op);
 
     // Applications leave RxStatus uninitialised, and some of its bits switch the size check off.
     if (const J2534_LONG status = ValidateMessageWrite(msg.DataSize, msg.Data, 0))

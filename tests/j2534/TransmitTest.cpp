@@ -1,11 +1,11 @@
 #include "tests/j2534/OpenDevice.h"
+#include "tests/j2534/PlainChannel.h"
 #include "tests/support/Waiting.h"
 
 #include <atomic>
 #include <chrono>
 #include <future>
 
-using testing::AnyOf;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -187,14 +187,8 @@ TEST_F(Transmit, AWriteThatItsChannelsDisconnectionMeetsFails)
         ASSERT_TRUE(WaitUntil([&] { return written > round % 3; }));
         EXPECT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
 
-        // A write that begins once the link is closed answers as for a lost device.
-        const J2534_LONG status = writer.get();
-        ASSERT_THAT(status, AnyOf(ERR_INVALID_CHANNEL_ID, ERR_DEVICE_NOT_CONNECTED)) << round;
-        if (status == ERR_DEVICE_NOT_CONNECTED)
-        {
-            ASSERT_EQ(PassThruClose(m_ulDevice), STATUS_NOERROR);
-            ASSERT_EQ(Open(), STATUS_NOERROR);
-        }
+        // Also a write that begins once the link is closed: the device is not lost, and stays usable.
+        ASSERT_EQ(writer.get(), ERR_INVALID_CHANNEL_ID) << round;
     }
 
     // While it waits for the device: a single message, and a packed run of them.
@@ -209,6 +203,25 @@ TEST_F(Transmit, AWriteThatItsChannelsDisconnectionMeetsFails)
         EXPECT_EQ(held.get(), ERR_INVALID_CHANNEL_ID) << protocolId;
         EXPECT_LT(stopwatch.Elapsed(), std::chrono::milliseconds(Patience / 4)) << protocolId;
     }
+}
+
+using TransmitOnPlainChannel = WithPlainChannel;
+
+// A write that found its channel just before another thread's disconnection closed the link.
+TEST_F(TransmitOnPlainChannel, AWriteOnALinkThatADisconnectionClosedLeavesTheDeviceUsable)
+{
+    ConnectPlain(CAN);
+    ASSERT_EQ(SetPlainConfig({{J1962_PINS, 0x060E}}), STATUS_NOERROR);
+    ASSERT_EQ(m_pChannel->PassThruDisconnect(), STATUS_NOERROR);
+
+    PASSTHRU_MSG msg = Message(CAN, Frame);
+    J2534_ULONG count = 1;
+    EXPECT_EQ(m_pChannel->PassThruWriteMsgs(&msg, &count, Patience), ERR_INVALID_CHANNEL_ID);
+    EXPECT_EQ(count, 0U);
+    char firmware[80] = {};
+    char dll[80] = {};
+    char api[80] = {};
+    EXPECT_EQ(PassThruReadVersion(m_ulDevice, firmware, dll, api), STATUS_NOERROR);
 }
 
 namespace
