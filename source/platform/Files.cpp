@@ -2,10 +2,14 @@
 #include "platform/Platform.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -49,6 +53,23 @@ std::string FindDistrust(const struct stat& status, uid_t user)
 namespace
 {
 
+/// The refusal of `file`, opened with `O_NONBLOCK`; empty when it is taken, and the flag then cleared.
+std::string CheckOpenedFile(const CFileDescriptor& file)
+{
+    struct stat status
+    {
+    };
+    std::string refusal = fstat(file.Get(), &status) == 0 ? FindDistrust(status, geteuid()) : std::strerror(errno);
+    if (refusal.empty())
+    {
+        // The flag only kept the open of a fifo from waiting for its other end.
+        const int flags = fcntl(file.Get(), F_GETFL);
+        if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+            refusal = std::strerror(errno);
+    }
+    return refusal;
+}
+
 /// `OpenTrustedFile` of `path` relative to `folder`, a descriptor or AT_FDCWD.
 CFileDescriptor OpenTrustedFileAt(int folder, const std::string& path, std::string& refusal)
 {
@@ -63,17 +84,7 @@ CFileDescriptor OpenTrustedFileAt(int folder, const std::string& path, std::stri
         return file;
     }
 
-    struct stat status
-    {
-    };
-    refusal = fstat(file.Get(), &status) == 0 ? FindDistrust(status, geteuid()) : std::strerror(errno);
-    if (refusal.empty())
-    {
-        // The flag only kept the open of a fifo from waiting for a writer.
-        const int flags = fcntl(file.Get(), F_GETFL);
-        if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-            refusal = std::strerror(errno);
-    }
+    refusal = CheckOpenedFile(file);
     if (!refusal.empty())
         file.Close();
     return file;
@@ -120,8 +131,7 @@ bool HasTrustedMarker(const std::string& path, std::string& refusal)
 
 CFileDescriptor CreateFileAnew(const std::string& path)
 {
-    unlink(path.c_str());
-    return CFileDescriptor(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode));
+    return OpenOutputFile(path, ExistingFile::Empty);
 }
 
 // Folders that others may reach, and fixed names in them.
@@ -193,9 +203,19 @@ CFileDescriptor OpenTrustedDirectoryAt(int folder, const std::string& name, bool
 
 CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFile existing)
 {
-    const int flags = existing == ExistingFile::Append ? O_APPEND : existing == ExistingFile::Empty ? O_TRUNC : O_EXCL;
-    return CFileDescriptor(
-        openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | flags, NewFileMode));
+    constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    if (existing == ExistingFile::Append)
+    {
+        CFileDescriptor file(openat(folder, name.c_str(), Flags | O_APPEND | O_NONBLOCK, NewFileMode));
+        if (file.IsOpen() && !CheckOpenedFile(file).empty())
+            file.Close();
+        return file;
+    }
+
+    // Emptying a file in place would empty it under every name that it has.
+    if (existing == ExistingFile::Empty)
+        unlinkat(folder, name.c_str(), 0);
+    return CFileDescriptor(openat(folder, name.c_str(), Flags | O_EXCL, NewFileMode));
 }
 
 } // namespace
@@ -267,6 +287,61 @@ CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing)
 CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing)
 {
     return OpenOutputFileAt(folder.Get(), name, existing);
+}
+
+CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
+{
+    std::string name = m_strPath + ".XXXXXX";
+    m_file.Reset(mkostemp(name.data(), O_CLOEXEC));
+    if (!m_file.IsOpen())
+        return;
+    m_strNewPath = std::move(name);
+    // mkostemp makes it for its owner alone, and a mode that is set is not cut by the umask.
+    if (fchmod(m_file.Get(), NewFileMode) != 0)
+        GiveUp();
+}
+
+CWholeFile::~CWholeFile()
+{
+    GiveUp();
+}
+
+bool CWholeFile::Write(const void* bytes, std::size_t count)
+{
+    const char* next = static_cast<const char*>(bytes);
+    while (count > 0 && IsOpen())
+    {
+        const ssize_t written = write(m_file.Get(), next, count);
+        if (written > 0)
+        {
+            next += written;
+            count -= static_cast<std::size_t>(written);
+        }
+        else if (written == 0 || errno != EINTR)
+            GiveUp();
+    }
+    return IsOpen();
+}
+
+bool CWholeFile::Commit()
+{
+    // Stored before the rename, so that a loss of power cannot leave an empty or partial file at the target.
+    if (IsOpen() && fsync(m_file.Get()) == 0 && m_file.Close() == 0 &&
+        std::rename(m_strNewPath.c_str(), m_strPath.c_str()) == 0)
+    {
+        m_strNewPath.clear();
+        return true;
+    }
+    GiveUp();
+    return false;
+}
+
+void CWholeFile::GiveUp()
+{
+    m_file.Close();
+    if (!m_strNewPath.empty())
+        unlink(m_strNewPath.c_str());
+    m_strNewPath.clear();
 }
 
 } // namespace platform

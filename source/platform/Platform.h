@@ -83,16 +83,44 @@ CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string
 /// What `OpenOutputFile` does with a file that is there already.
 enum class ExistingFile
 {
-    Append,
-    Empty,
+    Append, ///< only to a file that `OpenTrustedFile` would take; a fifo does not block the call
+    Empty,  ///< the name is removed and a new file made in its place, so that what it named stays as it was
     Refuse, ///< the open fails: only a new file is taken
 };
 
 /// Opens a file for writing without following a link at its name, and creates a missing one that only its owner can
-/// write.
+/// write. A file that is refused leaves the descriptor closed.
 CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing);
 /// The same for the file `name` in `folder`.
 CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing);
+
+/// A whole file that is to take the place of whatever is at `path`. It is written under a new name beside `path`, made
+/// with `O_EXCL` and a random suffix, mode 0644 whatever the umask, and `Commit` renames it over `path` once it is
+/// complete: a link at `path` is replaced, not followed, and until then `path` keeps what it had. The new name is
+/// removed when the object ends uncommitted. One thread at a time.
+class CWholeFile
+{
+public:
+    explicit CWholeFile(std::string path);
+    ~CWholeFile();
+    CWholeFile(const CWholeFile&) = delete;
+    CWholeFile& operator=(const CWholeFile&) = delete;
+
+    /// False when the new name could not be made, after a failed write, and after `Commit`.
+    bool IsOpen() const { return m_file.IsOpen(); }
+    /// Appends all `count` bytes; false, and the new name removed, when that fails.
+    bool Write(const void* bytes, std::size_t count);
+    /// Stores the file, closes it and renames it over the target; false, and the new name removed, when any of that
+    /// fails.
+    bool Commit();
+
+private:
+    void GiveUp();
+
+    const std::string m_strPath;
+    std::string m_strNewPath; ///< empty once nothing is to be removed
+    CFileDescriptor m_file;
+};
 
 /// Runs `ifconfig` with these arguments; the result is that of `RunTool`. Host: "ifconfig <arguments>".
 int ConfigureInterface(const std::vector<std::string>& arguments);

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FileLimits.h"
 #include "tests/support/UntrustedFiles.h"
 
 #include <gmock/gmock.h>
@@ -249,15 +250,17 @@ TEST(PlatformFiles, OutputFileFollowsNoLinkAtItsName)
     for (const ExistingFile existing : {ExistingFile::Append, ExistingFile::Empty, ExistingFile::Refuse})
     {
         SCOPED_TRACE(static_cast<int>(existing));
+        // A file that is emptied is made anew in place of the link.
+        const bool replaced = existing == ExistingFile::Empty;
         RemoveDeviceEntry(Place);
         WriteDeviceFile(LinkTarget, "kept");
         PlantLink(Place, LinkTarget);
-        EXPECT_FALSE(write(existing));
+        EXPECT_EQ(write(existing), replaced);
         EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
 
         RemoveDeviceEntry(Place);
         PlantLink(Place, "/tmp/absent");
-        EXPECT_FALSE(write(existing));
+        EXPECT_EQ(write(existing), replaced);
         EXPECT_FALSE(DeviceFileExists("/tmp/absent"));
     }
 
@@ -280,4 +283,52 @@ TEST(PlatformFiles, OutputFileFollowsNoLinkAtItsName)
     }
     EXPECT_EQ(ModeOf(Place), S_IFREG | 0644);
     RemoveDeviceEntry(Place);
+}
+
+TEST(PlatformFiles, WholeFileTakesThePlaceOfWhatWasThereOnlyOnceCommitted)
+{
+    constexpr char Target[] = "/tmp/whole/file";
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    forms.insert(forms.begin(), {"nothing", false, [](const std::string&, const std::string&) {}});
+    for (const CUntrustedForm& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        RemoveDeviceEntry("/tmp/whole");
+        MakeDeviceDirectory("/tmp/whole");
+        form.plant(Target, "planted");
+        const auto kind = [&] {
+            struct stat status
+            {
+            };
+            return lstat(DevicePath(Target).c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+        };
+        const mode_t planted = kind();
+        const std::vector<std::string> names = ListDeviceDirectory("/tmp/whole");
+        {
+            platform::CWholeFile uncommitted(DevicePath(Target));
+            EXPECT_TRUE(uncommitted.Write("lost", 4));
+        }
+        EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), names);
+
+        // Even for a process that lets everyone write what it creates.
+        const mode_t mask = umask(0);
+        platform::CWholeFile file(DevicePath(Target));
+        umask(mask);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_TRUE(file.Write("new", 3));
+        EXPECT_EQ(kind(), planted);
+        EXPECT_EQ(file.Commit(), !form.staysInPlace);
+        EXPECT_FALSE(file.Write("late", 4));
+
+        EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), std::vector<std::string>{"file"});
+        if (form.staysInPlace)
+            EXPECT_TRUE(S_ISDIR(ModeOf(Target)));
+        else
+        {
+            EXPECT_EQ(ReadTrusted(Target), "new");
+            EXPECT_EQ(ModeOf(Target), S_IFREG | 0644);
+        }
+    }
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
+    RemoveDeviceEntry("/tmp/whole");
 }

@@ -97,7 +97,8 @@ void CMonitor::OpenMonitorOutputFile(const char* path, int mode, int format, uns
     if (std::strlen(path) < sizeof m_tzOutputFile)
     {
         std::strcpy(m_tzOutputFile, path);
-        // The caller's file may lie where others can write: a link at its name is not followed.
+        // The caller's file may lie where others can write: a trace goes only into a file that no one else could have
+        // planted or can change, and a replaced one is made anew, so that a link at its name is not followed.
         const bool replace = mode == MODE_REPLACE;
         m_pFile = OpenStdioFile(platform::OpenOutputFile(m_tzOutputFile, replace ? platform::ExistingFile::Empty
                                                                                  : platform::ExistingFile::Append),

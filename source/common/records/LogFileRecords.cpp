@@ -1,6 +1,7 @@
 #include "common/records/LogFileRecords.h"
 
 #include "common/records/TransferEntries.h"
+#include "platform/Platform.h"
 #include "platform/StdioFile.h"
 
 #include <algorithm>
@@ -84,16 +85,8 @@ int CLogFile_Recv::Save(const std::string& path) const
 {
     if (m_data.empty())
         return -1;
-    CStdioFile file = OpenStdioFile(path, "wb");
-    if (!file)
-        return -1;
-
-    // The last bytes reach the file only when it is closed.
-    const bool written = std::fwrite(m_data.data(), 1, m_data.size(), file.get()) == m_data.size();
-    if (CloseStdioFile(file) && written)
-        return 0;
-    std::remove(path.c_str());
-    return -1;
+    platform::CWholeFile file(path);
+    return file.Write(m_data.data(), m_data.size()) && file.Commit() ? 0 : -1;
 }
 
 int CLogFile_Recv::Serialize(CArchiveBuffer& archive)

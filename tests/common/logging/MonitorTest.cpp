@@ -168,6 +168,37 @@ TEST_F(Monitor, LinkAtTheTraceFileIsNotFollowed)
     }
 }
 
+TEST_F(Monitor, TraceGoesIntoNoFileThatAnotherUserCouldHavePlanted)
+{
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        for (const int mode : {0, CMonitor::MODE_REPLACE})
+        {
+            SCOPED_TRACE(std::string(form.name) + " in mode " + std::to_string(mode));
+            RemoveDeviceEntry("/tmp/trace");
+            form.plant("/tmp/trace", "planted");
+            m_monitor.OpenMonitorOutputFile(platform::DevicePath("/tmp/trace").c_str(), mode, 2, 0, 0);
+            std::string out;
+            m_monitor.Display_String("v", out, "shown only with a file");
+            m_monitor.WriteMonitorStrToFile("written");
+            m_monitor.CloseMonitorOutputFile();
+
+            // A file that is replaced is made anew; one that is appended to must be trusted as it is.
+            const bool traced = mode == CMonitor::MODE_REPLACE && !form.staysInPlace;
+            EXPECT_EQ(out.empty(), !traced);
+            if (!form.staysInPlace && std::string(form.name) != "a fifo")
+            {
+                EXPECT_EQ(ReadDeviceFile("/tmp/trace"), traced ? "written\n" : "planted");
+            }
+            if (DeviceFileExists(LinkTarget))
+            {
+                EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
+            }
+        }
+    }
+    RemoveDeviceEntry("/tmp/trace");
+}
+
 TEST(MonitorWithoutRegisters, TimesStayZero)
 {
     MakeDeviceDirectory("/dev/mem");

@@ -2,11 +2,9 @@
 
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FileLimits.h"
 #include "tests/support/RecordRows.h"
-
-#include <csignal>
-
-#include <sys/resource.h>
+#include "tests/support/UntrustedFiles.h"
 
 namespace
 {
@@ -61,18 +59,36 @@ TEST(LogFileRecords, AFileIsLoadedAndSavedWholeOrNotAtAll)
 TEST(LogFileRecords, AShortWriteLeavesNoFile)
 {
     const std::string path = platform::DevicePath("/tmp/partial");
-    rlimit usual{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &usual), 0);
-    const rlimit twoBytes{2, usual.rlim_max};
-    const auto usualHandler = std::signal(SIGXFSZ, SIG_IGN);
-
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &twoBytes), 0);
-    const int result = LogFile("n", "longer").Save(path);
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, usualHandler);
+    int result = 0;
+    {
+        const CFileSizeLimit twoBytes(2);
+        ASSERT_TRUE(twoBytes.IsSet());
+        result = LogFile("n", "longer").Save(path);
+    }
 
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(DeviceFileExists("/tmp/partial"));
+}
+
+TEST(LogFileRecords, ASaveTakesThePlaceOfALinkAtItsPathOnlyOnceWhole)
+{
+    RemoveDeviceEntry("/tmp/saved");
+    WriteDeviceFile(LinkTarget, "kept");
+    PlantLink("/tmp/saved/copy", LinkTarget);
+    const std::string path = platform::DevicePath("/tmp/saved/copy");
+    {
+        const CFileSizeLimit twoBytes(2);
+        ASSERT_TRUE(twoBytes.IsSet());
+        EXPECT_EQ(LogFile("n", "longer").Save(path), -1);
+    }
+    EXPECT_EQ(ReadDeviceFile("/tmp/saved/copy"), "kept");
+    EXPECT_EQ(ListDeviceDirectory("/tmp/saved"), std::vector<std::string>{"copy"});
+
+    EXPECT_EQ(LogFile("n", "new").Save(path), 0);
+    EXPECT_EQ(ReadDeviceFile("/tmp/saved/copy"), "new");
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
+    EXPECT_EQ(ListDeviceDirectory("/tmp/saved"), std::vector<std::string>{"copy"});
+    RemoveDeviceEntry("/tmp/saved");
 }
 
 } // namespace
