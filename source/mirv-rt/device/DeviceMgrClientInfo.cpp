@@ -4,7 +4,7 @@
 #include "common/records/HostInfo.h"
 #include "common/transport/TextField.h"
 #include "mirv-rt/device/ListBuffer.h"
-#include "platform/StdioFile.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <limits>
@@ -254,9 +254,7 @@ int CDeviceMgr::GetClientInfo(const char* name, const char* path)
         if (count < listedSize)
             return QUV_RT_ERR_GENERAL;
 
-        CStdioFile file = OpenStdioFile(path, "wb");
-        const bool written =
-            file && (count == 0 || std::fwrite(item.GetData(), 1, count, file.get()) == count) && CloseStdioFile(file);
-        return written ? QUV_RT_NO_ERROR : QUV_RT_ERR_INVALID_ARGUMENT;
+        platform::CWholeFile file(path);
+        return file.Write(item.GetData(), count) && file.Commit() ? QUV_RT_NO_ERROR : QUV_RT_ERR_INVALID_ARGUMENT;
     });
 }

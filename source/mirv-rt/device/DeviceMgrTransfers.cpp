@@ -4,6 +4,7 @@
 #include "common/core/ExportGuard.h"
 #include "common/core/VCITime.h"
 #include "common/records/HostInfo.h"
+#include "platform/Platform.h"
 #include "platform/StdioFile.h"
 
 #include <algorithm>
@@ -209,14 +210,13 @@ int CDeviceMgr::RunTransfer(const CSdId& request)
 
 int CDeviceMgr::ReadIntoFile(const CSdId& request)
 {
-    CStdioFile file = OpenStdioFile(request.GetFilePath(), "wb");
-    if (!file)
+    platform::CWholeFile file(request.GetFilePath());
+    if (!file.IsOpen())
         return Incomplete;
 
-    const int result = ReadChunks(request, [&](UNUM32, const UNUM8* bytes, UNUM32 count) {
-        return std::fwrite(bytes, 1, count, file.get()) == count;
-    });
-    return result != 0 || CloseStdioFile(file) ? result : Incomplete;
+    const int result =
+        ReadChunks(request, [&](UNUM32, const UNUM8* bytes, UNUM32 count) { return file.Write(bytes, count); });
+    return result != 0 || file.Commit() ? result : Incomplete;
 }
 
 int CDeviceMgr::StoreFromFile(const CSdId& request)
