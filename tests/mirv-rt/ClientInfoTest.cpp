@@ -1,6 +1,8 @@
 #include "platform/Platform.h"
 #include "tests/mirv-rt/DeviceFixture.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FileLimits.h"
+#include "tests/support/UntrustedFiles.h"
 #include "tests/support/Waiting.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -50,6 +52,29 @@ Fault ItemReply(UNUM32 size, const char* bytes)
     reply.m_item.SetDataOmitted(bytes == nullptr);
     return Fault::Reply(reply);
 }
+
+/// Holds the thread that raises the first progress event until `Release`; lets every other event pass.
+class CHeldProgress : public IEvent
+{
+public:
+    int OnEvent(unsigned int type, unsigned int subType) override
+    {
+        if (type == QUV_RT_CLIENT_INFO_EVT && subType == QUV_RT_CLIENT_INFO_EVT_PROGRESS && !m_bHeld.exchange(true))
+            WaitUntil([this] { return m_bReleased.load(); }, 3 * TestDeadline);
+        return 0;
+    }
+    int OnData(CSerialize*) override { return 0; }
+
+    bool WaitForHold() const
+    {
+        return WaitUntil([this] { return m_bHeld.load(); });
+    }
+    void Release() { m_bReleased = true; }
+
+private:
+    std::atomic<bool> m_bHeld{false};
+    std::atomic<bool> m_bReleased{false};
+};
 
 class ClientInfo : public CConnectedDevice
 {
@@ -206,13 +231,25 @@ TEST_F(ClientInfo, AFileThatCannotBeReadOrWrittenInFullFailsItsTransferAlone)
     MakeDeviceDirectory("/files/folder");
     EXPECT_EQ(Finish(ReadFile("folder")), failed);
 
-    // The small one fails only when it is closed.
-    boost::filesystem::create_symlink("/dev/full", m_strDirectory + "/full");
+    // A file that cannot be written whole leaves what was at its name, here a link, as it was.
+    WriteDeviceFile(LinkTarget, "kept");
+    PlantLink("/files/full", LinkTarget);
+    const std::string full = m_strDirectory + "/full";
     for (const UNUM32 size : {10, 100000})
     {
         m_store.SetHostInfo(0, "full", Pattern(size));
-        EXPECT_EQ(Finish(ReadFile("full")), failed) << size;
+        {
+            const CFileSizeLimit shortOfOneByte(size - 1);
+            ASSERT_TRUE(shortOfOneByte.IsSet());
+            EXPECT_EQ(Finish(ReadFile("full")), failed) << size;
+            EXPECT_EQ(m_manager.GetClientInfo("full", full.c_str()), InvalidArgument) << size;
+        }
+        EXPECT_EQ(ReadDeviceFile("/files/full"), "kept") << size;
+        EXPECT_EQ(ListDeviceDirectory("/files"), (std::vector<std::string>{"folder", "full"})) << size;
     }
+    EXPECT_EQ(Finish(ReadFile("full")), (Course{{3, 0, 1, 1}}));
+    EXPECT_EQ(ReadDeviceFile("/files/full"), AsText(Pattern(100000)));
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
 
     // The file shrinks between the call and the transfer.
     WriteDeviceFile("/files/item", "twelve bytes");
@@ -266,30 +303,42 @@ TEST_F(ClientInfo, ADisconnectFailsTheRunningTransferAndThoseThatWait)
     m_store.SetHostInfo(0, "kept", {1});
     WriteDeviceFile("/files/kept", "precious");
 
-    // A target that nobody reads yet keeps the thread in its first transfer, between two exchanges.
-    m_store.SetHostInfo(0, "pipe", Pattern(Chunk + 1));
-    const std::string pipe = m_strDirectory + "/pipe";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    ASSERT_EQ(ReadFile("pipe"), 0);
+    // The first progress event keeps the thread in its first transfer, between two exchanges.
+    CHeldProgress held;
+    ASSERT_EQ(m_manager.Uninitialize(), 0);
+    ASSERT_EQ(m_manager.Initialize(&held), 0);
+    const std::unique_ptr<void, std::function<void(void*)>> release(&held, [&](void*) {
+        held.Release();
+        m_manager.Uninitialize();
+    });
+    ASSERT_EQ(m_manager.ConnectToDevice(m_uiSerial, VCI_IF_LOCAL), 0);
+    m_store.SetHostInfo(0, "running", Pattern(Chunk + 1));
+    ASSERT_EQ(ReadFile("running"), 0);
     const UNUM32 running = m_status.hTransfer;
-    std::ifstream reader(pipe);
-    ASSERT_TRUE(m_traffic.WaitFor(Fetch));
-
-    Bytes data = {1};
-    EXPECT_EQ(StoreBytes(data), 0);
-    const UNUM32 waitingStore = m_status.hTransfer;
-    EXPECT_EQ(ReadFile("kept"), 0);
-    const UNUM32 waitingRead = m_status.hTransfer;
-    EXPECT_EQ(m_manager.GetClientAccessStatus(running, m_status), QueueEmpty);
+    ASSERT_TRUE(held.WaitForHold());
+    m_traffic.ClearRequests();
     EXPECT_EQ(m_manager.CancelClientInfoItem(running), NotAvailable);
 
+    // Each takes its handle under the device lock, which the second still holds while the disconnect asks for it;
+    // both then wait for the thread to let the event go before they are queued.
+    Bytes data = {1};
+    QUV_RT_CLIENT_ACCESS_ITEM waitingStore{};
+    QUV_RT_CLIENT_ACCESS_ITEM waitingRead{};
+    std::thread store([&] { EXPECT_EQ(m_manager.StoreClientInfo("item", 1, 1, data.data(), 1, waitingStore), 0); });
+    EXPECT_TRUE(m_traffic.WaitFor(CSerialize::SID_GET_HOST_INFO_STATS_SEND));
+    std::thread read([&] { EXPECT_EQ(m_manager.GetClientInfo("kept", 1, m_strDirectory.c_str(), waitingRead), 0); });
+    EXPECT_TRUE(m_traffic.WaitFor(List));
     Reconnect();
-    reader.ignore(2 * Chunk);
+    held.Release();
+    store.join();
+    read.join();
+
     EXPECT_EQ(Follow(running), (Course{{2, 0, 1, 2}, {4, CutOff, 2, 2}}));
-    EXPECT_EQ(Follow(waitingStore), (Course{{4, CutOff, 1, 1}}));
-    EXPECT_EQ(Follow(waitingRead), (Course{{4, CutOff, 1, 1}}));
-    EXPECT_EQ(m_traffic.Count(Fetch) + m_traffic.Count(Store), 1u);
+    EXPECT_EQ(Follow(waitingStore.hTransfer), (Course{{4, CutOff, 1, 1}}));
+    EXPECT_EQ(Follow(waitingRead.hTransfer), (Course{{4, CutOff, 1, 1}}));
+    EXPECT_EQ(m_traffic.Count(Fetch) + m_traffic.Count(Store), 0u);
     EXPECT_EQ(ReadDeviceFile("/files/kept"), "precious");
+    EXPECT_EQ(ListDeviceDirectory("/files"), (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(ClientInfo, UninitialisingStopsAStoreAfterTheChunkThatIsOnItsWay)
