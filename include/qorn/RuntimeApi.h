@@ -308,8 +308,9 @@ QORN_EXPORT UNUM32 QuvRtStoreClientInfoFile(UNUM32 hVCI, const char* pszName, UN
 QORN_EXPORT UNUM32 QuvRtGetClientInfo(UNUM32 hVCI, const char* pszName, UNUM32 location, UNUM32* pSize, UNUM8* pBuffer,
                                       QUV_RT_CLIENT_ACCESS_ITEM* pAccess);
 
-/* As QuvRtGetClientInfo, into the file `pszDirectory`/`pszName`, which is created or replaced. The directory must
- * exist, and the name must have no ".." component. */
+/* As QuvRtGetClientInfo, into the file `pszDirectory`/`pszName`, which is created or replaced once the whole block has
+ * arrived; a failed transfer leaves it as it was. The directory must exist, and the name must have no ".."
+ * component. */
 QORN_EXPORT UNUM32 QuvRtGetClientInfoFile(UNUM32 hVCI, const char* pszName, UNUM32 location, const char* pszDirectory,
                                           QUV_RT_CLIENT_ACCESS_ITEM* pAccess);
 

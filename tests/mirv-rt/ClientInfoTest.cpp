@@ -7,10 +7,10 @@
 
 #include <boost/filesystem/operations.hpp>
 
-#include <fstream>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
-
-#include <sys/stat.h>
 
 using standin::Bytes;
 using standin::Fault;
@@ -248,7 +248,7 @@ TEST_F(ClientInfo, AFileThatCannotBeReadOrWrittenInFullFailsItsTransferAlone)
         EXPECT_EQ(ListDeviceDirectory("/files"), (std::vector<std::string>{"folder", "full"})) << size;
     }
     EXPECT_EQ(Finish(ReadFile("full")), (Course{{3, 0, 1, 1}}));
-    EXPECT_EQ(ReadDeviceFile("/files/full"), AsText(Pattern(100000)));
+    EXPECT_TRUE(ReadDeviceFile("/files/full") == AsText(Pattern(100000)));
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
 
     // The file shrinks between the call and the transfer.
@@ -307,6 +307,7 @@ TEST_F(ClientInfo, ADisconnectFailsTheRunningTransferAndThoseThatWait)
     CHeldProgress held;
     ASSERT_EQ(m_manager.Uninitialize(), 0);
     ASSERT_EQ(m_manager.Initialize(&held), 0);
+    // However the test ends, the thread is let go and the manager forgets `held` before it is gone.
     const std::unique_ptr<void, std::function<void(void*)>> release(&held, [&](void*) {
         held.Release();
         m_manager.Uninitialize();

@@ -39,7 +39,8 @@ public:
     int Load(const std::string& path, const std::string& name);
     /// The same for the open `file`, which it closes.
     int Load(CFileDescriptor file, const std::string& name);
-    /// -1 when there is no data or the file cannot be written; no partial file is left behind.
+    /// Creates or replaces the file at `path` once it is written whole, without following a link there; -1 when there
+    /// is no data or the file cannot be written, which leaves `path` as it was.
     int Save(const std::string& path) const;
     int Serialize(CArchiveBuffer& archive) override;
 
