@@ -1,7 +1,9 @@
 // The files that both back ends keep where other users can write.
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -291,7 +293,11 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
 
 CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
 {
-    std::string name = m_strPath + ".XXXXXX";
+    // The target's own name may be as long as a folder takes one; then it is cut to leave room for the suffix.
+    constexpr char Suffix[] = ".XXXXXX";
+    constexpr std::size_t NameRoom = NAME_MAX - (sizeof Suffix - 1);
+    const std::string::size_type nameStart = m_strPath.rfind('/') + 1;
+    std::string name = m_strPath.substr(0, nameStart + std::min(m_strPath.size() - nameStart, NameRoom)) + Suffix;
     m_file.Reset(mkostemp(name.data(), O_CLOEXEC));
     if (!m_file.IsOpen())
         return;

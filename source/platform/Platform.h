@@ -95,9 +95,9 @@ CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing);
 CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing);
 
 /// A whole file that is to take the place of whatever is at `path`. It is written under a new name beside `path`, made
-/// with `O_EXCL` and a random suffix, mode 0644 whatever the umask, and `Commit` renames it over `path` once it is
-/// complete: a link at `path` is replaced, not followed, and until then `path` keeps what it had. The new name is
-/// removed when the object ends uncommitted. One thread at a time.
+/// with `O_EXCL` from the target's name (cut where it would not fit) and a random suffix, mode 0644 whatever the umask,
+/// and `Commit` renames it over `path` once it is complete: a link at `path` is replaced, not followed, and until then
+/// `path` keeps what it had. The new name is removed when the object ends uncommitted. One thread at a time.
 class CWholeFile
 {
 public:

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include <sys/stat.h>
 
 using platform::DevicePath;
@@ -330,5 +332,25 @@ TEST(PlatformFiles, WholeFileTakesThePlaceOfWhatWasThereOnlyOnceCommitted)
         }
     }
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
+    RemoveDeviceEntry("/tmp/whole");
+}
+
+TEST(PlatformFiles, WholeFileTakesANameAsLongAsAnyThatTheFolderHolds)
+{
+    const std::string name(NAME_MAX, 'n');
+    const std::string target = "/tmp/whole/" + name;
+    RemoveDeviceEntry("/tmp/whole");
+    WriteDeviceFile(target, "old");
+    {
+        platform::CWholeFile uncommitted(DevicePath(target));
+        EXPECT_TRUE(uncommitted.Write("lost", 4));
+    }
+    EXPECT_EQ(ReadDeviceFile(target), "old");
+
+    platform::CWholeFile file(DevicePath(target));
+    EXPECT_TRUE(file.Write("new", 3));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(ReadDeviceFile(target), "new");
+    EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), std::vector<std::string>{name});
     RemoveDeviceEntry("/tmp/whole");
 }
