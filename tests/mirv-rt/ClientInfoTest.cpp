@@ -320,8 +320,9 @@ TEST_F(ClientInfo, ADisconnectFailsTheRunningTransferAndThoseThatWait)
     m_traffic.ClearRequests();
     EXPECT_EQ(m_manager.CancelClientInfoItem(running), NotAvailable);
 
-    // Each takes its handle under the device lock, which the second still holds while the disconnect asks for it;
-    // both then wait for the thread to let the event go before they are queued.
+    // Each takes its handle under the device lock, and the read is seen asking for the list while it holds that lock,
+    // so both handles belong to the connection that the disconnect ends. Both then wait for the thread to let the
+    // event go before they are queued.
     Bytes data = {1};
     QUV_RT_CLIENT_ACCESS_ITEM waitingStore{};
     QUV_RT_CLIENT_ACCESS_ITEM waitingRead{};
@@ -348,6 +349,9 @@ TEST_F(ClientInfo, UninitialisingStopsAStoreAfterTheChunkThatIsOnItsWay)
     m_traffic.Script(Store, Fault::Hold());
     ASSERT_EQ(StoreBytes(data), 0);
     ASSERT_TRUE(m_traffic.WaitFor(Store));
+    // Nothing is reported before the first chunk has been stored.
+    QUV_RT_CLIENT_ACCESS_ITEM status{};
+    EXPECT_EQ(m_manager.GetClientAccessStatus(m_status.hTransfer, status), QueueEmpty);
 
     std::thread release([&] {
         m_traffic.WaitFor(CSerialize::SID_SESSION_STOP_SEND);
