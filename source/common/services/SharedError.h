@@ -6,10 +6,11 @@
 /// every later exchange of every client returns it without touching the network. Only the stop of a session whose
 /// connect has failed takes it back (`TakeBack`).
 ///
-/// It also knows who reports the loss that it stands for. An abort, a failed keep-alive, a lost upstream connection and
-/// a teardown come from someone who reports the loss or has no need to; a request that has failed on the wire leaves
-/// the report to the session's keep-alive (`TakeLoss`). While a `CClaim` lives, such a failure belongs to the claim's
-/// holder, who reports it or takes the error back himself.
+/// It also knows who reports the loss that it stands for. An abort, a keep-alive that the service refuses or that has
+/// no connection to go on, a lost upstream connection and a teardown come from someone who reports the loss or has no
+/// need to; a request that has failed on the wire, a keep-alive among them, leaves the report to the session's
+/// keep-alive (`TakeLoss`). While a `CClaim` lives, such a failure belongs to the claim's holder, who reports it or
+/// takes the error back himself.
 ///
 /// Any thread may call any operation; none waits for more than the state's own lock.
 class CSharedError
