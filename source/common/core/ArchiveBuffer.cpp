@@ -1,5 +1,6 @@
 #include "common/core/ArchiveBuffer.h"
 
+#include "platform/Platform.h"
 #include "platform/StdioFile.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -291,9 +292,9 @@ bool CArchiveBuffer::Store(const char* path) const
             return false;
     }
 
-    CStdioFile file = OpenStdioFile(path, "wb");
-    return file && (m_uiCursor == 0 || std::fwrite(GetDataStart(), m_uiCursor, 1, file.get()) == 1) &&
-           CloseStdioFile(file);
+    // The caller's file may lie where others can write, and a cache cut short would be worse than the old one.
+    platform::CWholeFile file(path);
+    return file.Write(GetDataStart(), m_uiCursor) && file.Commit();
 }
 
 bool CArchiveBuffer::Load(const char* path)

@@ -89,7 +89,8 @@ public:
     /// Makes sure that `need` more bytes fit behind the cursor. When that fails the buffer is left empty.
     bool CheckMemory(const unsigned long& need);
 
-    /// Writes the data up to the cursor to a file, creating its directory.
+    /// Writes the data up to the cursor to a file, creating its directory. The file replaces what is at `path`, a link
+    /// included, only once it is whole; a failure leaves `path` as it was.
     bool Store(const char* path) const;
     /// Fills the buffer from a file and leaves the cursor behind it, as `AllocateData` does.
     bool Load(const char* path);

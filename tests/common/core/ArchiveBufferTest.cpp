@@ -1,6 +1,8 @@
 #include "common/core/ArchiveBuffer.h"
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FileLimits.h"
+#include "tests/support/UntrustedFiles.h"
 #include "tests/support/WireCase.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +133,6 @@ TEST(ArchiveBuffer, FileHoldsTheFrameWithoutItsLength)
     ASSERT_TRUE(stored.Write(UNUM32{0x64636261}) && stored.Store(path.c_str()));
     EXPECT_EQ(ReadDeviceFile("/dir/sub/file"), "abcd");
     EXPECT_FALSE(stored.Store((path + "/below-a-file").c_str()));
-    EXPECT_FALSE(stored.Store("/dev/full"));
 
     CArchiveBuffer loaded(true, 0);
     unsigned int size = 0;
@@ -143,6 +144,29 @@ TEST(ArchiveBuffer, FileHoldsTheFrameWithoutItsLength)
     EXPECT_TRUE(loaded.Load(WriteDeviceFile("/empty").c_str()));
     EXPECT_EQ(loaded.GetRemaining(), 0U);
     EXPECT_FALSE(loaded.Load((path + "-missing").c_str()));
+}
+
+TEST(ArchiveBuffer, AStoreTakesThePlaceOfALinkAtItsPathOnlyOnceWhole)
+{
+    RemoveDeviceEntry("/tmp/stored");
+    WriteDeviceFile(LinkTarget, "kept");
+    PlantLink("/tmp/stored/cache", LinkTarget);
+    const std::string path = platform::DevicePath("/tmp/stored/cache");
+    CArchiveBuffer stored(true, 0);
+    ASSERT_TRUE(stored.Write(UNUM32{0x64636261}));
+    {
+        const CFileSizeLimit twoBytes(2);
+        ASSERT_TRUE(twoBytes.IsSet());
+        EXPECT_FALSE(stored.Store(path.c_str()));
+    }
+    EXPECT_EQ(ReadDeviceFile("/tmp/stored/cache"), "kept");
+    EXPECT_EQ(ListDeviceDirectory("/tmp/stored"), std::vector<std::string>{"cache"});
+
+    EXPECT_TRUE(stored.Store(path.c_str()));
+    EXPECT_EQ(ReadDeviceFile("/tmp/stored/cache"), "abcd");
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
+    EXPECT_EQ(ListDeviceDirectory("/tmp/stored"), std::vector<std::string>{"cache"});
+    RemoveDeviceEntry("/tmp/stored");
 }
 
 TEST(ArchiveBufferDeathTest, WrongModeIsFatalInEveryBuild)
