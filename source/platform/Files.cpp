@@ -2,7 +2,9 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,9 @@ namespace
 
 /// Readable by everyone, writable by the owner alone.
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+
+/// The dot and the random characters that a whole file's new name adds to the target's.
+constexpr std::size_t WholeFileSuffixLength = 7;
 
 /// The part of the rule that every entry shares: that no user but root and `user` made it.
 std::string FindOwnerDistrust(const struct stat& status, uid_t user)
@@ -133,7 +139,9 @@ bool HasTrustedMarker(const std::string& path, std::string& refusal)
 
 CFileDescriptor CreateFileAnew(const std::string& path)
 {
-    return OpenOutputFile(path, ExistingFile::Empty);
+    // The system's own names: whatever stands there goes, but for a directory, which unlinkat leaves.
+    unlinkat(AT_FDCWD, path.c_str(), 0);
+    return OpenOutputFile(path, ExistingFile::Refuse);
 }
 
 // Folders that others may reach, and fixed names in them.
@@ -203,6 +211,24 @@ CFileDescriptor OpenTrustedDirectoryAt(int folder, const std::string& name, bool
     return directory;
 }
 
+/// Removes the name `name` in `folder`, a descriptor or AT_FDCWD, where it is a regular file that root or this user
+/// owns; its other names keep it. True when nothing has the name afterwards. Anything else at the name, such as a link
+/// to a device, a fifo or a file of another user, stays as it is, and errno is EEXIST.
+bool RemoveOwnFile(int folder, const std::string& name)
+{
+    struct stat status
+    {
+    };
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(status.st_mode) || !FindOwnerDistrust(status, geteuid()).empty())
+    {
+        errno = EEXIST;
+        return false;
+    }
+    return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
 CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFile existing)
 {
     constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
@@ -215,8 +241,8 @@ CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFi
     }
 
     // Emptying a file in place would empty it under every name that it has.
-    if (existing == ExistingFile::Empty)
-        unlinkat(folder, name.c_str(), 0);
+    if (existing == ExistingFile::Empty && !RemoveOwnFile(folder, name))
+        return {};
     return CFileDescriptor(openat(folder, name.c_str(), Flags | O_EXCL, NewFileMode));
 }
 
@@ -291,19 +317,79 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
     return OpenOutputFileAt(folder.Get(), name, existing);
 }
 
+namespace
+{
+
+/// `name` with its last component cut to at most `room` bytes, where a character begins: a file system that checks
+/// names would refuse a part of one.
+std::string CutLastComponent(const std::string& name, std::size_t room)
+{
+    const std::string::size_type start = name.rfind('/') + 1;
+    std::string::size_type end = start + std::min(name.size() - start, room);
+    constexpr unsigned char ContinuationMask = 0xC0;
+    constexpr unsigned char Continuation = 0x80;
+    while (end > start && end < name.size() &&
+           (static_cast<unsigned char>(name[end]) & ContinuationMask) == Continuation)
+        --end;
+    return name.substr(0, end);
+}
+
+/// Creates a new file at `prefix` followed by a random suffix of `SuffixLength` characters, with `mode` as `open`
+/// applies it; `created` names it. Without a descriptor, errno tells why.
+CFileDescriptor CreateUniqueFile(const std::string& prefix, mode_t mode, std::string& created)
+{
+    constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::size_t Choices = sizeof Characters - 1;
+    constexpr int Attempts = 100;
+    constexpr int Flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    static std::atomic<std::uint64_t> s_counter{0};
+    for (int attempt = 0; attempt < Attempts; ++attempt)
+    {
+        std::uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed))
+            seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (static_cast<std::uint64_t>(getpid()) << 32U) ^ ++s_counter;
+        std::string name = prefix + '.';
+        for (std::size_t character = 0; character < WholeFileSuffixLength - 1; ++character, seed /= Choices)
+            name += Characters[seed % Choices];
+        CFileDescriptor file(open(name.c_str(), Flags, mode));
+        if (file.IsOpen())
+        {
+            created = std::move(name);
+            return file;
+        }
+        if (errno != EEXIST)
+            return file;
+    }
+    return {};
+}
+
+} // namespace
+
 CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
 {
-    // The target's own name may be as long as a folder takes one; then it is cut to leave room for the suffix.
-    constexpr char Suffix[] = ".XXXXXX";
-    constexpr std::size_t NameRoom = NAME_MAX - (sizeof Suffix - 1);
-    const std::string::size_type nameStart = m_strPath.rfind('/') + 1;
-    std::string name = m_strPath.substr(0, nameStart + std::min(m_strPath.size() - nameStart, NameRoom)) + Suffix;
-    m_file.Reset(mkostemp(name.data(), O_CLOEXEC));
-    if (!m_file.IsOpen())
+    // Only a file, or a link that the file takes the place of, is replaced: a device or a fifo is not the caller's to
+    // lose, and its name stays.
+    struct stat status
+    {
+    };
+    bool replacesFile = false;
+    if (lstat(m_strPath.c_str(), &status) == 0)
+    {
+        if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
+            return;
+        replacesFile = S_ISREG(status.st_mode);
+    }
+    else if (errno != ENOENT)
         return;
-    m_strNewPath = std::move(name);
-    // mkostemp makes it for its owner alone, and a mode that is set is not cut by the umask.
-    if (fchmod(m_file.Get(), NewFileMode) != 0)
+
+    // A new file gets what the umask leaves of the usual mode; one that replaces a file keeps that one's permissions,
+    // set past the umask.
+    constexpr mode_t PermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+    const mode_t mode = replacesFile ? status.st_mode & PermissionBits : NewFileMode;
+    // The target's own name may be as long as a folder takes one; then it is cut to leave room for the suffix.
+    m_file = CreateUniqueFile(CutLastComponent(m_strPath, NAME_MAX - WholeFileSuffixLength), mode, m_strNewPath);
+    if (m_file.IsOpen() && replacesFile && fchmod(m_file.Get(), mode) != 0)
         GiveUp();
 }
 

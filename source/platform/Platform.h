@@ -53,8 +53,9 @@ bool HasTrustedMarker(const std::string& path, std::string& refusal);
 /// `user`.
 std::string FindMarkerDistrust(const struct stat& status, uid_t user);
 
-/// Removes the file or link at `path` and creates an empty file in its place, without following a link, that only its
-/// owner can write. A directory at `path` stays; the descriptor is then closed.
+/// Removes whatever is at `path`, a link or a fifo too, and creates an empty file in its place, without following a
+/// link, that only its owner can write. For the system's own files at its own names: a name that a caller gives goes
+/// to `OpenOutputFile`. A directory at `path` stays; the descriptor is then closed.
 CFileDescriptor CreateFileAnew(const std::string& path);
 
 // Fixed names in folders that others may reach. A folder is checked once, when it is opened, and each name is then
@@ -84,7 +85,8 @@ CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string
 enum class ExistingFile
 {
     Append, ///< only to a file that `OpenTrustedFile` would take; a fifo does not block the call
-    Empty,  ///< the name is removed and a new file made in its place, so that what it named stays as it was
+    Empty,  ///< a regular file of root or this user loses the name, and a new file is made in its place, so that the
+            ///< file stays as it was under any other name; anything else at the name is refused and left as it is
     Refuse, ///< the open fails: only a new file is taken
 };
 
@@ -94,10 +96,12 @@ CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing);
 /// The same for the file `name` in `folder`.
 CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing);
 
-/// A whole file that is to take the place of whatever is at `path`. It is written under a new name beside `path`, made
-/// with `O_EXCL` from the target's name (cut where it would not fit) and a random suffix, mode 0644 whatever the umask,
-/// and `Commit` renames it over `path` once it is complete: a link at `path` is replaced, not followed, and until then
-/// `path` keeps what it had. The new name is removed when the object ends uncommitted. One thread at a time.
+/// A whole file that is to take the place of the file or link at `path`. It is written under a new name beside `path`,
+/// made with `O_EXCL` from the target's name (cut where it would not fit, where a character begins) and a random
+/// suffix, and `Commit` renames it over `path` once it is complete: a link at `path` is replaced, not followed, and
+/// until then `path` keeps what it had. A file that it replaces passes on its permissions; a new one has what the umask
+/// leaves of mode 0644. Anything else at `path`, such as a device, a fifo or a directory, is refused and left as it is:
+/// the object is then not open. The new name is removed when the object ends uncommitted. One thread at a time.
 class CWholeFile
 {
 public:
@@ -108,6 +112,9 @@ public:
 
     /// False when the new name could not be made, after a failed write, and after `Commit`.
     bool IsOpen() const { return m_file.IsOpen(); }
+    /// The new name, for a tool that writes the file itself; `Commit` then stores what it wrote. Empty when the
+    /// object is not open.
+    const std::string& GetNewPath() const { return m_strNewPath; }
     /// Appends all `count` bytes; false, and the new name removed, when that fails.
     bool Write(const void* bytes, std::size_t count);
     /// Stores the file, closes it and renames it over the target; false, and the new name removed, when any of that

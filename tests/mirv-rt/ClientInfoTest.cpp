@@ -12,6 +12,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 using standin::Bytes;
 using standin::Fault;
 using testing::Each;
@@ -250,6 +252,18 @@ TEST_F(ClientInfo, AFileThatCannotBeReadOrWrittenInFullFailsItsTransferAlone)
     EXPECT_EQ(Finish(ReadFile("full")), (Course{{3, 0, 1, 1}}));
     EXPECT_TRUE(ReadDeviceFile("/files/full") == AsText(Pattern(100000)));
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
+
+    // A fifo is not a file to be replaced: it stays, and the transfer does not wait for a reader.
+    m_store.SetHostInfo(0, "fifo", {1});
+    const std::string fifo = m_strDirectory + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Finish(ReadFile("fifo")), failed);
+    EXPECT_EQ(m_manager.GetClientInfo("fifo", fifo.c_str()), InvalidArgument);
+    struct stat status
+    {
+    };
+    EXPECT_TRUE(lstat(fifo.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+    EXPECT_EQ(ListDeviceDirectory("/files"), (std::vector<std::string>{"fifo", "folder", "full"}));
 
     // The file shrinks between the call and the transfer.
     WriteDeviceFile("/files/item", "twelve bytes");

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -27,13 +28,18 @@ std::string ReadTrusted(const std::string& path)
     return length < 0 ? "unreadable" : std::string(contents, length);
 }
 
-mode_t ModeOf(const std::string& path)
+struct stat StatusOf(const std::string& path)
 {
     struct stat status
     {
     };
     EXPECT_EQ(lstat(DevicePath(path).c_str(), &status), 0) << path;
-    return status.st_mode;
+    return status;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    return StatusOf(path).st_mode;
 }
 } // namespace
 
@@ -252,17 +258,16 @@ TEST(PlatformFiles, OutputFileFollowsNoLinkAtItsName)
     for (const ExistingFile existing : {ExistingFile::Append, ExistingFile::Empty, ExistingFile::Refuse})
     {
         SCOPED_TRACE(static_cast<int>(existing));
-        // A file that is emptied is made anew in place of the link.
-        const bool replaced = existing == ExistingFile::Empty;
         RemoveDeviceEntry(Place);
         WriteDeviceFile(LinkTarget, "kept");
         PlantLink(Place, LinkTarget);
-        EXPECT_EQ(write(existing), replaced);
+        EXPECT_FALSE(write(existing));
         EXPECT_EQ(ReadDeviceFile(LinkTarget), "kept");
+        EXPECT_TRUE(S_ISLNK(ModeOf(Place)));
 
         RemoveDeviceEntry(Place);
         PlantLink(Place, "/tmp/absent");
-        EXPECT_EQ(write(existing), replaced);
+        EXPECT_FALSE(write(existing));
         EXPECT_FALSE(DeviceFileExists("/tmp/absent"));
     }
 
@@ -287,28 +292,63 @@ TEST(PlatformFiles, OutputFileFollowsNoLinkAtItsName)
     RemoveDeviceEntry(Place);
 }
 
-TEST(PlatformFiles, WholeFileTakesThePlaceOfWhatWasThereOnlyOnceCommitted)
+TEST(PlatformFiles, EmptyingTakesTheNameOnlyFromARegularFileOfThisUserOrRoot)
+{
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    if (std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(*device);
+    for (const CUntrustedForm& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        RemoveDeviceEntry(Place);
+        form.plant(Place, "planted");
+        const struct stat planted = StatusOf(Place);
+        const bool ours = planted.st_uid == 0 || planted.st_uid == geteuid();
+        const bool replaced = S_ISREG(planted.st_mode) && ours;
+
+        EXPECT_EQ(platform::OpenOutputFile(DevicePath(Place), platform::ExistingFile::Empty).IsOpen(), replaced);
+        const struct stat left = StatusOf(Place);
+        if (replaced)
+        {
+            EXPECT_EQ(left.st_size, 0);
+            EXPECT_EQ(left.st_nlink, 1U);
+        }
+        else
+        {
+            EXPECT_EQ(left.st_ino, planted.st_ino);
+            EXPECT_EQ(left.st_mode, planted.st_mode);
+            EXPECT_EQ(left.st_rdev, planted.st_rdev);
+        }
+    }
+    // What the hard link named keeps its data under its other name.
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
+    RemoveDeviceEntry(Place);
+}
+
+TEST(PlatformFiles, WholeFileTakesThePlaceOfAFileOrLinkOnlyOnceCommitted)
 {
     constexpr char Target[] = "/tmp/whole/file";
     std::vector<CUntrustedForm> forms = UntrustedForms();
     forms.insert(forms.begin(), {"nothing", false, [](const std::string&, const std::string&) {}});
+    if (std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(*device);
     for (const CUntrustedForm& form : forms)
     {
         SCOPED_TRACE(form.name);
         RemoveDeviceEntry("/tmp/whole");
         MakeDeviceDirectory("/tmp/whole");
         form.plant(Target, "planted");
-        const auto kind = [&] {
-            struct stat status
-            {
-            };
-            return lstat(DevicePath(Target).c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+        struct stat planted
+        {
         };
-        const mode_t planted = kind();
+        const bool found = lstat(DevicePath(Target).c_str(), &planted) == 0;
+        // A device, a fifo or a directory is not the caller's to lose.
+        const bool replaced = !found || S_ISREG(planted.st_mode) || S_ISLNK(planted.st_mode);
         const std::vector<std::string> names = ListDeviceDirectory("/tmp/whole");
         {
             platform::CWholeFile uncommitted(DevicePath(Target));
-            EXPECT_TRUE(uncommitted.Write("lost", 4));
+            EXPECT_EQ(uncommitted.IsOpen(), replaced);
+            EXPECT_EQ(uncommitted.Write("lost", 4), replaced);
         }
         EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), names);
 
@@ -316,22 +356,55 @@ TEST(PlatformFiles, WholeFileTakesThePlaceOfWhatWasThereOnlyOnceCommitted)
         const mode_t mask = umask(0);
         platform::CWholeFile file(DevicePath(Target));
         umask(mask);
-        ASSERT_TRUE(file.IsOpen());
-        EXPECT_TRUE(file.Write("new", 3));
-        EXPECT_EQ(kind(), planted);
-        EXPECT_EQ(file.Commit(), !form.staysInPlace);
+        EXPECT_EQ(file.Write("new", 3), replaced);
+        EXPECT_EQ(file.Commit(), replaced);
         EXPECT_FALSE(file.Write("late", 4));
 
         EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), std::vector<std::string>{"file"});
-        if (form.staysInPlace)
-            EXPECT_TRUE(S_ISDIR(ModeOf(Target)));
-        else
+        const struct stat left = StatusOf(Target);
+        if (!replaced)
         {
-            EXPECT_EQ(ReadTrusted(Target), "new");
-            EXPECT_EQ(ModeOf(Target), S_IFREG | 0644);
+            EXPECT_EQ(left.st_ino, planted.st_ino);
+            EXPECT_EQ(left.st_mode, planted.st_mode);
+            continue;
         }
+        EXPECT_EQ(ReadDeviceFile(Target), "new");
+        EXPECT_EQ(left.st_nlink, 1U);
+        EXPECT_EQ(left.st_mode, S_ISREG(planted.st_mode) ? planted.st_mode : S_IFREG | 0644);
     }
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
+    RemoveDeviceEntry("/tmp/whole");
+}
+
+TEST(PlatformFiles, WholeFileHasTheModeOfTheFileThatItReplacesOrWhatTheUmaskLeaves)
+{
+    constexpr char Target[] = "/tmp/whole/file";
+    const struct
+    {
+        std::optional<mode_t> replaced;
+        mode_t processMask;
+        mode_t mode;
+    } cases[] = {
+        {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600}, {0640, 022, 0640}, {0604, 077, 0604}, {0755, 0, 0755},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::oct << "umask " << row.processMask << ", replaced "
+                                        << row.replaced.value_or(0));
+        RemoveDeviceEntry("/tmp/whole");
+        MakeDeviceDirectory("/tmp/whole");
+        if (row.replaced)
+        {
+            ASSERT_EQ(chmod(WriteDeviceFile(Target, "old").c_str(), *row.replaced), 0);
+        }
+
+        const mode_t mask = umask(row.processMask);
+        platform::CWholeFile file(DevicePath(Target));
+        umask(mask);
+        EXPECT_TRUE(file.Write("new", 3));
+        EXPECT_TRUE(file.Commit());
+        EXPECT_EQ(ModeOf(Target), S_IFREG | row.mode);
+    }
     RemoveDeviceEntry("/tmp/whole");
 }
 
@@ -352,5 +425,25 @@ TEST(PlatformFiles, WholeFileTakesANameAsLongAsAnyThatTheFolderHolds)
     EXPECT_TRUE(file.Commit());
     EXPECT_EQ(ReadDeviceFile(target), "new");
     EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), std::vector<std::string>{name});
+    RemoveDeviceEntry("/tmp/whole");
+
+    // A name of two-byte characters is cut where one begins, so that the new name is as valid as the target's.
+    const std::string accented = 'a' + [] {
+        std::string characters;
+        for (std::size_t count = 0; count < (NAME_MAX - 1) / 2; ++count)
+            characters += "\xC3\xA9";
+        return characters;
+    }();
+    ASSERT_EQ(accented.size(), std::size_t{NAME_MAX});
+    WriteDeviceFile("/tmp/whole/" + accented, "old");
+    {
+        const platform::CWholeFile uncommitted(DevicePath("/tmp/whole/" + accented));
+        ASSERT_TRUE(uncommitted.IsOpen());
+        const std::string newName = uncommitted.GetNewPath().substr(uncommitted.GetNewPath().rfind('/') + 1);
+        const std::size_t kept = newName.rfind('.');
+        EXPECT_EQ(newName.size() - kept, 7U);
+        EXPECT_EQ(newName.substr(0, kept), accented.substr(0, kept));
+        EXPECT_EQ(static_cast<unsigned char>(accented[kept]) & 0xC0, 0xC0) << kept;
+    }
     RemoveDeviceEntry("/tmp/whole");
 }

@@ -6,6 +6,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace
@@ -66,6 +67,24 @@ std::vector<CUntrustedForm> UntrustedForms()
                          }});
     RemoveDeviceEntry(probe);
     return forms;
+}
+
+std::optional<CUntrustedForm> DeviceForm()
+{
+    // In a user namespace only the device that stands for a removed file may be made, which no driver serves.
+    constexpr unsigned NullMajor = 1;
+    constexpr unsigned NullMinor = 3;
+    const std::string probe = platform::DevicePath("/tmp/device-probe");
+    const auto canMake = [&probe](dev_t device) {
+        return mknod(probe.c_str(), S_IFCHR | 0666, device) == 0 && unlink(probe.c_str()) == 0;
+    };
+    dev_t device = makedev(NullMajor, NullMinor);
+    if (!canMake(device) && !canMake(device = makedev(0, 0)))
+        return std::nullopt;
+    return CUntrustedForm{"a device", false, [device](const std::string& path, const std::string&) {
+                              MakeDeviceDirectory(path.substr(0, path.rfind('/')));
+                              mknod(platform::DevicePath(path).c_str(), S_IFCHR | 0666, device);
+                          }};
 }
 
 void PlantLink(const std::string& path, const std::string& target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ constexpr unsigned OtherUser = 4242;
 /// Gives the file at `path` to `OtherUser`; false where the machine knows no other user, as in a user namespace that
 /// maps only root.
 bool GiveToOtherUser(const std::string& path);
+
+/// A character device, for a call that must leave a device at a caller's path as it is: what "/dev/null" is, or in a
+/// user namespace a device that no driver serves; none where the machine lets no device be made.
+std::optional<CUntrustedForm> DeviceForm();
 
 /// Puts at `path` a symbolic link to the device path `target`, which need not exist, and makes the link's directory.
 void PlantLink(const std::string& path, const std::string& target);

@@ -98,7 +98,9 @@ void CMonitor::OpenMonitorOutputFile(const char* path, int mode, int format, uns
     {
         std::strcpy(m_tzOutputFile, path);
         // The caller's file may lie where others can write: a trace goes only into a file that no one else could have
-        // planted or can change, and a replaced one is made anew, so that a link at its name is not followed.
+        // planted or can change, and a replaced one is made anew, so that a link at its name is not followed. Only a
+        // regular file of this user or root is replaced: a device such as "/dev/null" or a link such as "/dev/stderr"
+        // is not the caller's to remove, and leaves tracing off.
         const bool replace = mode == MODE_REPLACE;
         m_pFile = OpenStdioFile(platform::OpenOutputFile(m_tzOutputFile, replace ? platform::ExistingFile::Empty
                                                                                  : platform::ExistingFile::Append),

@@ -6,7 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing::EndsWith;
 
@@ -170,25 +174,42 @@ TEST_F(Monitor, LinkAtTheTraceFileIsNotFollowed)
 
 TEST_F(Monitor, TraceGoesIntoNoFileThatAnotherUserCouldHavePlanted)
 {
-    for (const CUntrustedForm& form : UntrustedForms())
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    if (std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(*device);
+    for (const CUntrustedForm& form : forms)
     {
         for (const int mode : {0, CMonitor::MODE_REPLACE})
         {
             SCOPED_TRACE(std::string(form.name) + " in mode " + std::to_string(mode));
             RemoveDeviceEntry("/tmp/trace");
             form.plant("/tmp/trace", "planted");
+            struct stat planted
+            {
+            };
+            ASSERT_EQ(lstat(platform::DevicePath("/tmp/trace").c_str(), &planted), 0);
             m_monitor.OpenMonitorOutputFile(platform::DevicePath("/tmp/trace").c_str(), mode, 2, 0, 0);
             std::string out;
             m_monitor.Display_String("v", out, "shown only with a file");
             m_monitor.WriteMonitorStrToFile("written");
             m_monitor.CloseMonitorOutputFile();
 
-            // A file that is replaced is made anew; one that is appended to must be trusted as it is.
-            const bool traced = mode == CMonitor::MODE_REPLACE && !form.staysInPlace;
+            // One that is appended to must be trusted as it is. One that is replaced is made anew, and only a regular
+            // file of this user or root is removed for it: a link, a device or a fifo stays as it was.
+            const bool ours = planted.st_uid == 0 || planted.st_uid == geteuid();
+            const bool traced = mode == CMonitor::MODE_REPLACE && S_ISREG(planted.st_mode) && ours;
             EXPECT_EQ(out.empty(), !traced);
-            if (!form.staysInPlace && std::string(form.name) != "a fifo")
+            struct stat left
             {
-                EXPECT_EQ(ReadDeviceFile("/tmp/trace"), traced ? "written\n" : "planted");
+            };
+            ASSERT_EQ(lstat(platform::DevicePath("/tmp/trace").c_str(), &left), 0);
+            if (traced)
+                EXPECT_EQ(ReadDeviceFile("/tmp/trace"), "written\n");
+            else
+            {
+                EXPECT_EQ(left.st_ino, planted.st_ino);
+                EXPECT_EQ(left.st_mode, planted.st_mode);
+                EXPECT_EQ(left.st_size, planted.st_size);
             }
             if (DeviceFileExists(LinkTarget))
             {
