@@ -12,7 +12,10 @@
 #include <iterator>
 #include <limits>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -120,7 +123,13 @@ void RenewFlag(const CFileDescriptor& folder, const std::string& name)
     std::string refusal;
     if (platform::OpenTrustedFile(folder, name, refusal).IsOpen())
         return;
-    if (!refusal.empty())
+    // An open that fails for want of a descriptor or of memory says nothing of the flag: only what the rule refuses
+    // as it stands is removed.
+    struct stat status
+    {
+    };
+    if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !platform::FindDistrust(status, geteuid()).empty())
         Remove(folder, name);
     CreateFlag(folder, name);
 }

@@ -1,6 +1,7 @@
 #include "common/core/ServiceUtilities.h"
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FileLimits.h"
 #include "tests/support/UntrustedFiles.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -20,13 +21,18 @@ constexpr char HostInfo[] = "/tmp/host-info";
 constexpr char OwnLog[] = "/tmp/host-info/QUV-PDU-Client-shared.log";
 constexpr char RuntimeFlag[] = "/tmp/host-info/Runtime/client_runtime_log_enable";
 
-mode_t ModeOf(const std::string& path)
+struct stat StatusOf(const std::string& path)
 {
     struct stat status
     {
     };
     EXPECT_EQ(lstat(platform::DevicePath(path).c_str(), &status), 0) << path;
-    return status.st_mode;
+    return status;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    return StatusOf(path).st_mode;
 }
 
 class FileLog : public testing::Test
@@ -304,6 +310,22 @@ TEST_F(FileLog, EnablingMakesAnewAFlagThatTheNextStartWouldRefuse)
         RemoveDeviceEntry(ClientFlag);
     }
     EXPECT_TRUE(DeviceFileExists(LinkTarget));
+}
+
+TEST_F(FileLog, EnablingWithoutADescriptorForTheFlagKeepsAGoodOne)
+{
+    WriteDeviceFile(ClientFlag, "");
+    const struct stat before = StatusOf(ClientFlag);
+    {
+        // The folder takes the one descriptor, so the flag's open fails for want of one.
+        const CDescriptorsTaken allButOne(1);
+        ASSERT_TRUE(allButOne.IsSet());
+        m_utilities.EnableLogging(LogCategory::ClientRuntime, true, false);
+    }
+    EXPECT_EQ(StatusOf(ClientFlag).st_ino, before.st_ino);
+    Init();
+    EXPECT_TRUE(IsLogged(LogLevel::Info));
+    m_utilities.EnableLogging(LogCategory::ClientRuntime, false, false);
 }
 
 TEST_F(FileLog, MissingFoldersAreMadeForTheirOwnerAlone)
