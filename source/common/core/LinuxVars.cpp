@@ -118,10 +118,12 @@ int CServiceUtilities::StoreLinuxVarsFile()
     for (const auto& [name, value] : m_mapLinuxVars)
         std::fprintf(file.get(), "%s=%s\n", name.c_str(), value.c_str());
 
-    // A file that was cut short must not replace the lasting copy. Nor may a file that did not last stay for later
-    // calls and processes, which would read it back as stored: without it they ask the read tool again.
+    // A file that was cut short must not replace the lasting copy, and a copy that fails part way must not cut it:
+    // the copy goes to a new name that takes the lasting copy's place once whole. Nor may a file that did not last
+    // stay for later calls and processes, which would read it back as stored: without it they ask the read tool again.
     const bool written = !std::ferror(file.get()) && CloseStdioFile(file);
-    if (written && SystemCall("cp " + path + ' ' + GetLastingCopy()) == 0)
+    platform::CWholeFile lasting(GetLastingCopy());
+    if (written && lasting.IsOpen() && SystemCall("cp " + path + ' ' + lasting.GetNewPath()) == 0 && lasting.Commit())
         return 0;
     unlink(path.c_str());
     return -1;

@@ -2,12 +2,14 @@
 #include "common/services/VCIService.h"
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/FileLimits.h"
 #include "tests/support/UntrustedFiles.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -137,6 +139,32 @@ TEST_F(LinuxVars, FileModeStoresAllVariables)
     EXPECT_EQ(Read("B"), "new");
     // Nor is it left in the file that later processes read.
     EXPECT_FALSE(DeviceFileExists("/tmp/linuxvars.txt"));
+}
+
+TEST_F(LinuxVars, ACopyThatFailsPartWayLeavesTheLastingCopyWhole)
+{
+    CServiceUtilities::m_bHULP = true;
+    ASSERT_EQ(m_utilities.WriteLinuxVars("B", "old"), 0);
+    const std::string kept = "AB1=1\nAB2=2\nB=old\nC=3\n";
+    ASSERT_EQ(ReadDeviceFile("/usr/local/bin/linuxvars.hulp"), kept);
+
+    // A copy stops part way, as on a full file system.
+    const std::string tools = platform::DevicePath("/tmp/full-tools");
+    WriteDeviceScript("/tmp/full-tools/cp", R"(head -c 9 "$1" > "$2"; exit 1)");
+    const std::string path = std::getenv("PATH");
+    ASSERT_EQ(setenv("PATH", (tools + ':' + path).c_str(), 1), 0);
+    const int result = m_utilities.WriteLinuxVars("B", "new");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ReadDeviceFile("/usr/local/bin/linuxvars.hulp"), kept);
+    EXPECT_EQ(ListDeviceDirectory("/usr/local/bin"),
+              (std::vector<std::string>{"linuxvars.hulp", "linuxvars_erase", "linuxvars_read", "linuxvars_write"}));
+
+    // A later process reads what the lasting copy has.
+    InstallTool("/usr/local/bin/linuxvars_read", "cat " + platform::DevicePath("/usr/local/bin/linuxvars.hulp"));
+    ForgetVariables();
+    EXPECT_EQ(Read("B"), "old");
+    EXPECT_EQ(Read("C"), "3");
 }
 
 TEST_F(LinuxVars, FileModeRefusesWhatWouldReadBackAsOtherVariables)
