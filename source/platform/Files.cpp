@@ -22,6 +22,9 @@ namespace
 /// Readable by everyone, writable by the owner alone.
 constexpr mode_t NewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 
+/// What a file that replaces another takes over from it.
+constexpr mode_t PermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+
 /// The dot and the random characters that a whole file's new name adds to the target's.
 constexpr std::size_t WholeFileSuffixLength = 7;
 
@@ -211,22 +214,83 @@ CFileDescriptor OpenTrustedDirectoryAt(int folder, const std::string& name, bool
     return directory;
 }
 
-/// Removes the name `name` in `folder`, a descriptor or AT_FDCWD, where it is a regular file that root or this user
-/// owns; its other names keep it. True when nothing has the name afterwards. Anything else at the name, such as a link
-/// to a device, a fifo or a file of another user, stays as it is, and errno is EEXIST.
-bool RemoveOwnFile(int folder, const std::string& name)
+/// `name` with its last component cut to at most `room` bytes, where a character begins: a file system that checks
+/// names would refuse a part of one.
+std::string CutLastComponent(const std::string& name, std::size_t room)
+{
+    const std::string::size_type start = name.rfind('/') + 1;
+    std::string::size_type end = start + std::min(name.size() - start, room);
+    constexpr unsigned char ContinuationMask = 0xC0;
+    constexpr unsigned char Continuation = 0x80;
+    while (end > start && end < name.size() &&
+           (static_cast<unsigned char>(name[end]) & ContinuationMask) == Continuation)
+        --end;
+    return name.substr(0, end);
+}
+
+/// Creates a new file in `folder`, a descriptor or AT_FDCWD, named `prefix` and a random suffix of
+/// `WholeFileSuffixLength` characters, with `mode` as `open` applies it; `created` names it. Without a descriptor,
+/// errno tells why.
+CFileDescriptor CreateUniqueFileAt(int folder, const std::string& prefix, mode_t mode, std::string& created)
+{
+    constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::size_t Choices = sizeof Characters - 1;
+    constexpr int Attempts = 100;
+    constexpr int Flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    static std::atomic<std::uint64_t> s_counter{0};
+    for (int attempt = 0; attempt < Attempts; ++attempt)
+    {
+        std::uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed))
+            seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (static_cast<std::uint64_t>(getpid()) << 32U) ^ ++s_counter;
+        std::string name = prefix + '.';
+        for (std::size_t character = 0; character < WholeFileSuffixLength - 1; ++character, seed /= Choices)
+            name += Characters[seed % Choices];
+        CFileDescriptor file(openat(folder, name.c_str(), Flags, mode));
+        if (file.IsOpen())
+        {
+            created = std::move(name);
+            return file;
+        }
+        if (errno != EEXIST)
+            return file;
+    }
+    return {};
+}
+
+/// Replaces the name `name` in `folder`, a descriptor or AT_FDCWD, by a new empty file, where it is a regular file that
+/// root or this user owns; the new one keeps its permissions, and its other names keep it. Where nothing has the name,
+/// the file is made as `Refuse` makes it. Anything else at the name, such as a link, a device, a fifo or a file of
+/// another user, stays as it is, and errno is EEXIST.
+CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
 {
     struct stat status
     {
     };
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
+        return CFileDescriptor(errno == ENOENT ? openat(folder, name.c_str(), flags | O_EXCL, NewFileMode) : -1);
     if (!S_ISREG(status.st_mode) || !FindOwnerDistrust(status, geteuid()).empty())
     {
         errno = EEXIST;
-        return false;
+        return {};
     }
-    return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+
+    // Made beside the old file and renamed over it, so that one that cannot be made, for want of a descriptor or of
+    // room, leaves the old one as it was.
+    const mode_t mode = status.st_mode & PermissionBits;
+    std::string newName;
+    CFileDescriptor file =
+        CreateUniqueFileAt(folder, CutLastComponent(name, NAME_MAX - WholeFileSuffixLength), mode, newName);
+    if (file.IsOpen() &&
+        (fchmod(file.Get(), mode) != 0 || renameat(folder, newName.c_str(), folder, name.c_str()) != 0))
+    {
+        const int error = errno;
+        unlinkat(folder, newName.c_str(), 0);
+        file.Close();
+        errno = error;
+    }
+    return file;
 }
 
 CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFile existing)
@@ -241,8 +305,8 @@ CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFi
     }
 
     // Emptying a file in place would empty it under every name that it has.
-    if (existing == ExistingFile::Empty && !RemoveOwnFile(folder, name))
-        return {};
+    if (existing == ExistingFile::Empty)
+        return ReplaceOwnFileAt(folder, name, Flags);
     return CFileDescriptor(openat(folder, name.c_str(), Flags | O_EXCL, NewFileMode));
 }
 
@@ -317,55 +381,6 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
     return OpenOutputFileAt(folder.Get(), name, existing);
 }
 
-namespace
-{
-
-/// `name` with its last component cut to at most `room` bytes, where a character begins: a file system that checks
-/// names would refuse a part of one.
-std::string CutLastComponent(const std::string& name, std::size_t room)
-{
-    const std::string::size_type start = name.rfind('/') + 1;
-    std::string::size_type end = start + std::min(name.size() - start, room);
-    constexpr unsigned char ContinuationMask = 0xC0;
-    constexpr unsigned char Continuation = 0x80;
-    while (end > start && end < name.size() &&
-           (static_cast<unsigned char>(name[end]) & ContinuationMask) == Continuation)
-        --end;
-    return name.substr(0, end);
-}
-
-/// Creates a new file at `prefix` followed by a random suffix of `SuffixLength` characters, with `mode` as `open`
-/// applies it; `created` names it. Without a descriptor, errno tells why.
-CFileDescriptor CreateUniqueFile(const std::string& prefix, mode_t mode, std::string& created)
-{
-    constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr std::size_t Choices = sizeof Characters - 1;
-    constexpr int Attempts = 100;
-    constexpr int Flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    static std::atomic<std::uint64_t> s_counter{0};
-    for (int attempt = 0; attempt < Attempts; ++attempt)
-    {
-        std::uint64_t seed = 0;
-        if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed))
-            seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                   (static_cast<std::uint64_t>(getpid()) << 32U) ^ ++s_counter;
-        std::string name = prefix + '.';
-        for (std::size_t character = 0; character < WholeFileSuffixLength - 1; ++character, seed /= Choices)
-            name += Characters[seed % Choices];
-        CFileDescriptor file(open(name.c_str(), Flags, mode));
-        if (file.IsOpen())
-        {
-            created = std::move(name);
-            return file;
-        }
-        if (errno != EEXIST)
-            return file;
-    }
-    return {};
-}
-
-} // namespace
-
 CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
 {
     // Only a file, or a link that the file takes the place of, is replaced: a device or a fifo is not the caller's to
@@ -385,10 +400,10 @@ CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
 
     // A new file gets what the umask leaves of the usual mode; one that replaces a file keeps that one's permissions,
     // set past the umask.
-    constexpr mode_t PermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
     const mode_t mode = replacesFile ? status.st_mode & PermissionBits : NewFileMode;
     // The target's own name may be as long as a folder takes one; then it is cut to leave room for the suffix.
-    m_file = CreateUniqueFile(CutLastComponent(m_strPath, NAME_MAX - WholeFileSuffixLength), mode, m_strNewPath);
+    m_file =
+        CreateUniqueFileAt(AT_FDCWD, CutLastComponent(m_strPath, NAME_MAX - WholeFileSuffixLength), mode, m_strNewPath);
     if (m_file.IsOpen() && replacesFile && fchmod(m_file.Get(), mode) != 0)
         GiveUp();
 }

@@ -85,8 +85,8 @@ CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string
 enum class ExistingFile
 {
     Append, ///< only to a file that `OpenTrustedFile` would take; a fifo does not block the call
-    Empty,  ///< a regular file of root or this user loses the name, and a new file is made in its place, so that the
-            ///< file stays as it was under any other name; anything else at the name is refused and left as it is
+    Empty,  ///< a regular file of root or this user is replaced by a new one with its permissions, which it stays as
+            ///< under any other name, and also where no new one can be made; anything else is refused and left as it is
     Refuse, ///< the open fails: only a new file is taken
 };
 

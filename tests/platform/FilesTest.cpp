@@ -306,8 +306,11 @@ TEST(PlatformFiles, EmptyingTakesTheNameOnlyFromARegularFileOfThisUserOrRoot)
         const bool ours = planted.st_uid == 0 || planted.st_uid == geteuid();
         const bool replaced = S_ISREG(planted.st_mode) && ours;
 
+        const std::vector<std::string> names = ListDeviceDirectory("/tmp");
         EXPECT_EQ(platform::OpenOutputFile(DevicePath(Place), platform::ExistingFile::Empty).IsOpen(), replaced);
+        EXPECT_EQ(ListDeviceDirectory("/tmp"), names);
         const struct stat left = StatusOf(Place);
+        EXPECT_EQ(left.st_mode, planted.st_mode);
         if (replaced)
         {
             EXPECT_EQ(left.st_size, 0);
@@ -316,12 +319,24 @@ TEST(PlatformFiles, EmptyingTakesTheNameOnlyFromARegularFileOfThisUserOrRoot)
         else
         {
             EXPECT_EQ(left.st_ino, planted.st_ino);
-            EXPECT_EQ(left.st_mode, planted.st_mode);
             EXPECT_EQ(left.st_rdev, planted.st_rdev);
         }
     }
     // What the hard link named keeps its data under its other name.
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
+
+    // A private file stays private, and stays whole where no new file can be made.
+    RemoveDeviceEntry(Place);
+    ASSERT_EQ(chmod(WriteDeviceFile(Place, "kept").c_str(), 0600), 0);
+    {
+        const CDescriptorsTaken all(0);
+        ASSERT_TRUE(all.IsSet());
+        EXPECT_FALSE(platform::OpenOutputFile(DevicePath(Place), platform::ExistingFile::Empty).IsOpen());
+    }
+    EXPECT_EQ(ReadDeviceFile(Place), "kept");
+    EXPECT_TRUE(platform::OpenOutputFile(DevicePath(Place), platform::ExistingFile::Empty).IsOpen());
+    EXPECT_EQ(ReadDeviceFile(Place), "");
+    EXPECT_EQ(ModeOf(Place), S_IFREG | 0600);
     RemoveDeviceEntry(Place);
 }
 
