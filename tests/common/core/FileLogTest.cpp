@@ -316,6 +316,9 @@ TEST_F(FileLog, EnablingWithoutADescriptorForTheFlagKeepsAGoodOne)
 {
     WriteDeviceFile(ClientFlag, "");
     const struct stat before = StatusOf(ClientFlag);
+    // Started first also because the undefined-behaviour sanitizer needs descriptors to check an object's type the
+    // first time that it meets it.
+    Init();
     {
         // The folder takes the one descriptor, so the flag's open fails for want of one.
         const CDescriptorsTaken allButOne(1);
