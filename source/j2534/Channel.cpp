@@ -268,8 +268,8 @@ J2534_LONG CJ2534Channel::PassThruDisconnect()
     }
 
     J2534_LONG status = STATUS_NOERROR;
-    if (m_pCompanion)
-        status = m_pCompanion->PassThruDisconnect();
+    if (const std::shared_ptr<CJ2534Channel> pCompanion = GetCompanion())
+        status = pCompanion->PassThruDisconnect();
     if (status == STATUS_NOERROR)
     {
         SetCompanion(nullptr);

@@ -352,6 +352,9 @@ private:
 
     J2534_LONG ConnectCompanion(CJ2534Operation& op, std::initializer_list<CompanionConfig> configs);
     void SetCompanion(ChannelPtr pCompanion);
+    /// Null while there is none. Whoever lets go of the last copy ends the companion, which waits for the callback
+    /// thread, so no lock may be held then.
+    std::shared_ptr<CJ2534Channel> GetCompanion() const;
     J2534_LONG DispatchIoctl(UNUM32 ioctlId, void* pInput, void* pOutput);
 
     CJ2534ReceiveBuffer m_ReceiveBuffer;
@@ -377,9 +380,11 @@ private:
     std::array<PduItemPtr<PDU_PARAM_ITEM>, MaxComParams> m_apParamItems;
 
     /// Orders the report of a loss against the end of a connection and the change of the companion.
-    boost::mutex m_mutexConnected;
+    mutable boost::mutex m_mutexConnected;
     std::atomic<bool> m_bDeviceLost{false};
-    ChannelPtr m_pCompanion;
+    /// Changed and read under m_mutexConnected. A call that uses it outside the lock holds it through GetCompanion,
+    /// since a disconnection on another thread may let it go.
+    std::shared_ptr<CJ2534Channel> m_pCompanion;
 
     CJ2534Channel* m_pPeriodicChannel = nullptr; ///< null before the first periodic message; then this or the companion
     std::vector<UNUM32> m_lstPeriodicMsgs;       ///< the handles of their ComPrimitives, which serve as MsgIDs

@@ -53,10 +53,11 @@ J2534_LONG CJ2534Channel::PassThruIoctl(UNUM32 ioctlId, void* pInput, void* pOut
 {
     CJ2534Operation op("CJ2534Channel::PassThruIoctl()", 0x02270003);
     J2534_LONG status = DispatchIoctl(ioctlId, pInput, pOutput);
-    if (m_pCompanion && IsRepeatedOnCompanion(ioctlId))
+    const std::shared_ptr<CJ2534Channel> pCompanion = IsRepeatedOnCompanion(ioctlId) ? GetCompanion() : nullptr;
+    if (pCompanion)
     {
         // The periodic messages are all on the companion, so for them its answer is the one that counts.
-        const J2534_LONG companionStatus = m_pCompanion->DispatchIoctl(ioctlId, pInput, pOutput);
+        const J2534_LONG companionStatus = pCompanion->DispatchIoctl(ioctlId, pInput, pOutput);
         if (ioctlId == CLEAR_PERIODIC_MSGS && status == STATUS_NOERROR)
             status = companionStatus;
     }

@@ -167,7 +167,15 @@ void CJ2534Channel::SetCompanion(ChannelPtr pCompanion)
     if (m_pPeriodicChannel != this)
         m_pPeriodicChannel = nullptr;
 
-    // The old companion leaves with the argument, after the lock is released: its end waits for the callback thread.
+    // The old companion leaves with this copy, after the lock is released: its end waits for the callback thread. A
+    // call that still holds it ends it later, on that call's thread.
+    std::shared_ptr<CJ2534Channel> pSwapped(std::move(pCompanion));
     const CLock lock(m_mutexConnected);
-    m_pCompanion.swap(pCompanion);
+    m_pCompanion.swap(pSwapped);
+}
+
+std::shared_ptr<CJ2534Channel> CJ2534Channel::GetCompanion() const
+{
+    const CLock lock(m_mutexConnected);
+    return m_pCompanion;
 }

@@ -2,6 +2,7 @@
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -138,6 +139,35 @@ TEST_F(Connection, ARefusedDisconnectionCanBeRepeated)
     EXPECT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
     EXPECT_THAT(m_Pdu.Links(), IsEmpty());
     EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_INVALID_CHANNEL_ID);
+}
+
+// qorn/PassThru.h forbids it, but an ioctl beside its channel's disconnection must fail, not crash.
+TEST_F(Connection, AnIoctlThatItsChannelsDisconnectionMeetsFails)
+{
+    // Each is asked whether it is repeated on the companion that carries the periodic messages, and CLEAR_RX_BUFFER
+    // is: it uses the companion that the disconnection ends. The thread sanitizer tells where either meets it.
+    for (const UNUM32 ioctlId : {CLEAR_TX_BUFFER, CLEAR_RX_BUFFER})
+    {
+        for (int round = 0; round < 20; ++round)
+        {
+            ASSERT_EQ(Connect(CAN), STATUS_NOERROR);
+            PASSTHRU_MSG msg = Message(CAN, Frame);
+            J2534_ULONG msgId = 0;
+            ASSERT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &msgId, 100), STATUS_NOERROR);
+            std::atomic<int> done{0};
+            auto caller = std::async(std::launch::async, [&done, ioctlId, channel = m_ulChannel] {
+                for (;; ++done)
+                {
+                    if (const J2534_LONG status = PassThruIoctl(channel, ioctlId, nullptr, nullptr))
+                        return status;
+                }
+            });
+            ASSERT_TRUE(WaitUntil([&] { return done > round % 3; }));
+            EXPECT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
+            ASSERT_EQ(caller.get(), ERR_INVALID_CHANNEL_ID) << ioctlId << ", round " << round;
+            EXPECT_THAT(m_Pdu.Links(), IsEmpty());
+        }
+    }
 }
 
 using DeviceLoss = OpenDevice;
