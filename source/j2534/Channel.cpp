@@ -350,6 +350,9 @@ J2534_LONG CJ2534Channel::StartEventProcessor(CJ2534Operation& op)
 
 void CJ2534Channel::StopEventProcessor()
 {
+    // Two closes of the link may meet here. The second waits until the first has stopped the processor and let it go,
+    // and then finds none: it neither joins the thread again nor goes on closing the link while the thread runs.
+    const CLock stopLock(m_mutexStopEventProcessor);
     std::shared_ptr<CJ2534EventProcessor> pProcessor;
     {
         const CRecursiveLock lock = LockVCICallback();

@@ -366,6 +366,8 @@ private:
     /// m_mutexVCICallback holds it through GetEventProcessor, since a disconnection on another thread may stop it.
     std::shared_ptr<CJ2534EventProcessor> m_pEventProcessor;
     mutable boost::mutex m_mutexEventProcessor;
+    /// Held across the whole of StopEventProcessor, before m_mutexVCICallback. Nothing on the event thread takes it.
+    boost::mutex m_mutexStopEventProcessor;
     CCopCondition m_WriteCon;
     UNUM32 m_hRecvOnlyCoP = 0;
     /// The link's last error event since the present write began. An earlier ComPrimitive's error may come late, so

@@ -26,7 +26,10 @@ void CJ2534EventProcessor::EndThread()
     m_bStop = true;
     m_WakeEvent.Signal();
     if (m_Thread.joinable())
+    {
+        ++m_uiJoins;
         m_Thread.join();
+    }
 }
 
 void CJ2534EventProcessor::Stop()

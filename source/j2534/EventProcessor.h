@@ -47,6 +47,9 @@ public:
     J2534_LONG SetDeviceConnected(bool connected);
     bool IsDeviceConnected() const;
 
+    /// For tests: how many times an event thread of the process has been joined.
+    static unsigned int CountJoins() { return m_uiJoins; }
+
 private:
     using EventItemPtr = PduItemPtr<PDU_EVENT_ITEM>;
 
@@ -72,6 +75,8 @@ private:
     J2534_LONG ProcessUnknownItem(EventItemPtr pItem);
     void EndCop(UNUM32 hCop, CopOutcome outcome);
     void EndThread();
+
+    static inline std::atomic<unsigned int> m_uiJoins{0};
 
     CProcessPin m_Pin;
     CJ2534Channel* m_pJ2534Channel = nullptr;

@@ -1,4 +1,6 @@
+#include "j2534/EventProcessor.h"
 #include "tests/j2534/OpenDevice.h"
+#include "tests/j2534/PlainChannel.h"
 #include "tests/support/Resources.h"
 #include "tests/support/Waiting.h"
 
@@ -167,6 +169,56 @@ TEST_F(Connection, AnIoctlThatItsChannelsDisconnectionMeetsFails)
             ASSERT_EQ(caller.get(), ERR_INVALID_CHANNEL_ID) << ioctlId << ", round " << round;
             EXPECT_THAT(m_Pdu.Links(), IsEmpty());
         }
+    }
+}
+
+namespace
+{
+
+/// Holds its event thread in the first result that it delivers, until the test lets it go on.
+class CHeldChannel : public CPlainChannel
+{
+public:
+    J2534_LONG AddResultData(const CEventItemRef& item) override
+    {
+        m_bHeld = true;
+        WaitUntil([this] { return m_bReleased.load(); });
+        return CPlainChannel::AddResultData(item);
+    }
+
+    std::atomic<bool> m_bHeld{false};
+    std::atomic<bool> m_bReleased{false};
+};
+
+} // namespace
+
+using ConnectionOfPlainChannel = WithPlainChannel;
+
+// qorn/PassThru.h forbids it too, but of two closes of one link at once only one may stop and join its event thread,
+// and the other must not destroy the link while that thread still runs. A change of J1962_PINS closes it the same way.
+TEST_F(ConnectionOfPlainChannel, TwoClosesOfOneLinkStopItsEventThreadOnce)
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        ConnectPlain<CHeldChannel>(CAN);
+        auto& channel = static_cast<CHeldChannel&>(*m_pChannel);
+        m_Pdu.PushResult(m_Pdu.Links().back(), {Frame});
+        ASSERT_TRUE(WaitUntil([&] { return channel.m_bHeld.load(); }));
+
+        // While the thread is held, neither close can get past it.
+        const unsigned int joins = CJ2534EventProcessor::CountJoins();
+        const int disconnections = m_Pdu.Calls("PDUDisconnect");
+        const int destructions = m_Pdu.Calls("PDUDestroyComLogicalLink");
+        auto first = std::async(std::launch::async, [&channel] { return channel.PassThruDisconnect(); });
+        auto second = std::async(std::launch::async, [&channel] { return channel.PassThruDisconnect(); });
+        EXPECT_TRUE(WaitUntil([&] { return m_Pdu.Calls("PDUDisconnect") == disconnections + 2; }));
+        EXPECT_EQ(m_Pdu.Calls("PDUDestroyComLogicalLink"), destructions) << round;
+        channel.m_bReleased = true;
+
+        // One of them destroys the link, and the other may find it gone.
+        EXPECT_THAT((std::vector<J2534_LONG>{first.get(), second.get()}), Contains(STATUS_NOERROR)) << round;
+        EXPECT_EQ(CJ2534EventProcessor::CountJoins(), joins + 1) << round;
+        EXPECT_THAT(m_Pdu.Links(), IsEmpty());
     }
 }
 

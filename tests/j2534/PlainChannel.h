@@ -27,10 +27,11 @@ protected:
         OpenDevice::TearDown();
     }
 
+    template <class Channel = CPlainChannel>
     void ConnectPlain(UNUM32 protocolId)
     {
         constexpr UNUM32 RateOfEveryProtocol = 41600;
-        m_pChannel = MakeChannel<CPlainChannel>();
+        m_pChannel = MakeChannel<Channel>();
         m_pChannel->Initialize(m_ulDevice, protocolId, 0, RateOfEveryProtocol);
         ASSERT_EQ(m_pChannel->PassThruConnect(protocolId, 0, RateOfEveryProtocol), STATUS_NOERROR);
     }
