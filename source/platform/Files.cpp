@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,10 +260,22 @@ CFileDescriptor CreateUniqueFileAt(int folder, const std::string& prefix, mode_t
     return {};
 }
 
-/// Replaces the name `name` in `folder`, a descriptor or AT_FDCWD, by a new empty file, where it is a regular file that
-/// root or this user owns; the new one keeps its permissions, and its other names keep it. Where nothing has the name,
-/// the file is made as `Refuse` makes it. Anything else at the name, such as a link, a device, a fifo or a file of
-/// another user, stays as it is, and errno is EEXIST.
+/// Gives the new file `file` what the regular file of status `replaced` passes on to one that takes its place: its
+/// permissions, past the umask, and its owner and group where this process may give them. Where the group stays
+/// another, its bits are dropped, so that they reach no other group.
+bool TakeOverFile(int file, const struct stat& replaced)
+{
+    mode_t mode = replaced.st_mode & PermissionBits;
+    if (fchown(file, replaced.st_uid, replaced.st_gid) != 0 &&
+        fchown(file, static_cast<uid_t>(-1), replaced.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    return fchmod(file, mode) == 0;
+}
+
+/// Replaces the name `name` in `folder`, a descriptor or AT_FDCWD, by a new empty file, where `FindReplaceDistrust`
+/// takes what has the name; the new one takes over what `TakeOverFile` gives, and the old one stays under its other
+/// names. Where nothing has the name, the file is made as `Refuse` makes it. Anything else at the name, such as a link,
+/// a device, a fifo or a file of another user, stays as it is, and errno is EEXIST.
 CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
 {
     struct stat status
@@ -270,7 +283,7 @@ CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
     };
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return CFileDescriptor(errno == ENOENT ? openat(folder, name.c_str(), flags | O_EXCL, NewFileMode) : -1);
-    if (!S_ISREG(status.st_mode) || !FindOwnerDistrust(status, geteuid()).empty())
+    if (!FindReplaceDistrust(status, geteuid()).empty())
     {
         errno = EEXIST;
         return {};
@@ -278,12 +291,11 @@ CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
 
     // Made beside the old file and renamed over it, so that one that cannot be made, for want of a descriptor or of
     // room, leaves the old one as it was.
-    const mode_t mode = status.st_mode & PermissionBits;
     std::string newName;
-    CFileDescriptor file =
-        CreateUniqueFileAt(folder, CutLastComponent(name, NAME_MAX - WholeFileSuffixLength), mode, newName);
+    CFileDescriptor file = CreateUniqueFileAt(folder, CutLastComponent(name, NAME_MAX - WholeFileSuffixLength),
+                                              status.st_mode & PermissionBits, newName);
     if (file.IsOpen() &&
-        (fchmod(file.Get(), mode) != 0 || renameat(folder, newName.c_str(), folder, name.c_str()) != 0))
+        (!TakeOverFile(file.Get(), status) || renameat(folder, newName.c_str(), folder, name.c_str()) != 0))
     {
         const int error = errno;
         unlinkat(folder, newName.c_str(), 0);
@@ -311,6 +323,13 @@ CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFi
 }
 
 } // namespace
+
+std::string FindReplaceDistrust(const struct stat& status, uid_t user)
+{
+    if (!S_ISREG(status.st_mode))
+        return "not a regular file";
+    return FindOwnerDistrust(status, user);
+}
 
 std::string FindDirectoryDistrust(const struct stat& status, uid_t user)
 {
@@ -381,10 +400,48 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
     return OpenOutputFileAt(folder.Get(), name, existing);
 }
 
+namespace
+{
+
+/// Narrows the new file `file` to the permissions of the file that the link at `path` reaches, if any, so that a block
+/// that went into a private file through a link stays private. Where that file's group is another, the group bits go.
+bool NarrowToLinkedFile(int file, const std::string& path)
+{
+    struct stat reached
+    {
+    };
+    struct stat own
+    {
+    };
+    if (stat(path.c_str(), &reached) != 0 || !S_ISREG(reached.st_mode))
+        return true;
+    if (fstat(file, &own) != 0)
+        return false;
+    mode_t mode = own.st_mode & reached.st_mode & PermissionBits;
+    if (reached.st_gid != own.st_gid)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    return fchmod(file, mode) == 0;
+}
+
+/// Readies the new file `file` to take the place of what is at `path` now; false where that is neither a regular file
+/// nor a link, which is not the caller's to lose, or when what it passes on cannot be given.
+bool TakeThePlaceOf(int file, const std::string& path)
+{
+    struct stat target
+    {
+    };
+    if (lstat(path.c_str(), &target) != 0)
+        return errno == ENOENT;
+    if (S_ISREG(target.st_mode))
+        return TakeOverFile(file, target);
+    return S_ISLNK(target.st_mode) && NarrowToLinkedFile(file, path);
+}
+
+} // namespace
+
 CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
 {
-    // Only a file, or a link that the file takes the place of, is replaced: a device or a fifo is not the caller's to
-    // lose, and its name stays.
+    // A device or a fifo at the target fails the call before any work. What is there at the end decides the rest.
     struct stat status
     {
     };
@@ -398,14 +455,11 @@ CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
     else if (errno != ENOENT)
         return;
 
-    // A new file gets what the umask leaves of the usual mode; one that replaces a file keeps that one's permissions,
-    // set past the umask.
-    const mode_t mode = replacesFile ? status.st_mode & PermissionBits : NewFileMode;
+    // Made with no more than the umask leaves of the mode that it is to have, so that it is never wider meanwhile.
     // The target's own name may be as long as a folder takes one; then it is cut to leave room for the suffix.
+    const mode_t mode = replacesFile ? status.st_mode & PermissionBits : NewFileMode;
     m_file =
         CreateUniqueFileAt(AT_FDCWD, CutLastComponent(m_strPath, NAME_MAX - WholeFileSuffixLength), mode, m_strNewPath);
-    if (m_file.IsOpen() && replacesFile && fchmod(m_file.Get(), mode) != 0)
-        GiveUp();
 }
 
 CWholeFile::~CWholeFile()
@@ -432,8 +486,9 @@ bool CWholeFile::Write(const void* bytes, std::size_t count)
 
 bool CWholeFile::Commit()
 {
-    // Stored before the rename, so that a loss of power cannot leave an empty or partial file at the target.
-    if (IsOpen() && fsync(m_file.Get()) == 0 && m_file.Close() == 0 &&
+    // What stands at the target by now decides, since a transfer may take minutes. The file is stored before the
+    // rename, so that a loss of power cannot leave an empty or partial file at the target.
+    if (IsOpen() && TakeThePlaceOf(m_file.Get(), m_strPath) && fsync(m_file.Get()) == 0 && m_file.Close() == 0 &&
         std::rename(m_strNewPath.c_str(), m_strPath.c_str()) == 0)
     {
         m_strNewPath.clear();

@@ -81,12 +81,17 @@ std::string FindDirectoryDistrust(const struct stat& status, uid_t user);
 /// `OpenTrustedFile` for the file `name` in `folder`.
 CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string& name, std::string& refusal);
 
+/// The refusal of `OpenOutputFile` with `ExistingFile::Empty` for an entry of this status, `lstat`'s, seen by a process
+/// whose effective user is `user`: only a regular file of root or `user` is replaced.
+std::string FindReplaceDistrust(const struct stat& status, uid_t user);
+
 /// What `OpenOutputFile` does with a file that is there already.
 enum class ExistingFile
 {
     Append, ///< only to a file that `OpenTrustedFile` would take; a fifo does not block the call
-    Empty,  ///< a regular file of root or this user is replaced by a new one with its permissions, which it stays as
-            ///< under any other name, and also where no new one can be made; anything else is refused and left as it is
+    Empty,  ///< a regular file of root or this user is replaced by a new one with its permissions, owner and group,
+            ///< as far as this process may give them; it stays as it was under any other name, and also where no new
+            ///< one can be made. Anything else is refused and left as it is
     Refuse, ///< the open fails: only a new file is taken
 };
 
@@ -99,9 +104,11 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
 /// A whole file that is to take the place of the file or link at `path`. It is written under a new name beside `path`,
 /// made with `O_EXCL` from the target's name (cut where it would not fit, where a character begins) and a random
 /// suffix, and `Commit` renames it over `path` once it is complete: a link at `path` is replaced, not followed, and
-/// until then `path` keeps what it had. A file that it replaces passes on its permissions; a new one has what the umask
-/// leaves of mode 0644. Anything else at `path`, such as a device, a fifo or a directory, is refused and left as it is:
-/// the object is then not open. The new name is removed when the object ends uncommitted. One thread at a time.
+/// until then `path` keeps what it had. What is at `path` when it commits decides: a file passes on its permissions,
+/// past the umask, and its owner and group as far as this process may give them, a link no more than the permissions
+/// of the file that it reaches, and a new file has what the umask leaves of mode 0644. Anything else, such as a device,
+/// a fifo or a directory, is refused and left as it is: when it is there from the start, the object is not open. The
+/// new name is removed when the object ends uncommitted. One thread at a time.
 class CWholeFile
 {
 public:

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -94,7 +95,8 @@ TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFileOrFolder)
         std::string (*findDistrust)(const struct stat&, uid_t);
     } kinds[] = {{S_IFREG | 0644, platform::FindDistrust},
                  {S_IFDIR | 0755, platform::FindDirectoryDistrust},
-                 {S_IFREG | 0644, platform::FindMarkerDistrust}};
+                 {S_IFREG | 0644, platform::FindMarkerDistrust},
+                 {S_IFREG | 0664, platform::FindReplaceDistrust}};
     for (const auto& kind : kinds)
         for (const auto& row : cases)
         {
@@ -303,8 +305,7 @@ TEST(PlatformFiles, EmptyingTakesTheNameOnlyFromARegularFileOfThisUserOrRoot)
         RemoveDeviceEntry(Place);
         form.plant(Place, "planted");
         const struct stat planted = StatusOf(Place);
-        const bool ours = planted.st_uid == 0 || planted.st_uid == geteuid();
-        const bool replaced = S_ISREG(planted.st_mode) && ours;
+        const bool replaced = form.isOwnFile;
 
         const std::vector<std::string> names = ListDeviceDirectory("/tmp");
         EXPECT_EQ(platform::OpenOutputFile(DevicePath(Place), platform::ExistingFile::Empty).IsOpen(), replaced);
@@ -391,35 +392,86 @@ TEST(PlatformFiles, WholeFileTakesThePlaceOfAFileOrLinkOnlyOnceCommitted)
     RemoveDeviceEntry("/tmp/whole");
 }
 
-TEST(PlatformFiles, WholeFileHasTheModeOfTheFileThatItReplacesOrWhatTheUmaskLeaves)
+TEST(PlatformFiles, WholeFileTakesOnWhatIsAtItsTargetWhenItCommits)
 {
     constexpr char Target[] = "/tmp/whole/file";
+    const auto file = [&](mode_t mode) {
+        return [&, mode] { ASSERT_EQ(chmod(WriteDeviceFile(Target, "old").c_str(), mode), 0); };
+    };
+    const auto nothing = [] {};
+    const auto fifo = [&] {
+        RemoveDeviceEntry(Target);
+        ASSERT_EQ(mkfifo(DevicePath(Target).c_str(), 0600), 0);
+    };
+    const auto linkToPrivateFile = [&] {
+        ASSERT_EQ(chmod(WriteDeviceFile(LinkTarget, "private").c_str(), 0600), 0);
+        PlantLink(Target, LinkTarget);
+    };
     const struct
     {
-        std::optional<mode_t> replaced;
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> meanwhile;
         mode_t processMask;
-        mode_t mode;
+        mode_t mode; ///< 0: the commit fails, and the target stays
     } cases[] = {
-        {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600}, {0640, 022, 0640}, {0604, 077, 0604}, {0755, 0, 0755},
+        {"a new file", nothing, nothing, 022, 0644},
+        {"a new file under a narrow umask", nothing, nothing, 077, 0600},
+        {"a file", file(0640), nothing, 022, 0640},
+        {"a file under a narrow umask", file(0604), nothing, 077, 0604},
+        {"a file made private meanwhile", file(0644), file(0600), 022, 0600},
+        {"a private file put there meanwhile", nothing, file(0600), 022, 0600},
+        {"a link to a private file", linkToPrivateFile, nothing, 022, 0600},
+        {"a fifo put there meanwhile", file(0644), fifo, 022, 0},
     };
     for (const auto& row : cases)
     {
-        SCOPED_TRACE(testing::Message() << std::oct << "umask " << row.processMask << ", replaced "
-                                        << row.replaced.value_or(0));
+        SCOPED_TRACE(row.name);
         RemoveDeviceEntry("/tmp/whole");
         MakeDeviceDirectory("/tmp/whole");
-        if (row.replaced)
-        {
-            ASSERT_EQ(chmod(WriteDeviceFile(Target, "old").c_str(), *row.replaced), 0);
-        }
+        row.before();
 
         const mode_t mask = umask(row.processMask);
-        platform::CWholeFile file(DevicePath(Target));
+        platform::CWholeFile whole(DevicePath(Target));
         umask(mask);
-        EXPECT_TRUE(file.Write("new", 3));
-        EXPECT_TRUE(file.Commit());
-        EXPECT_EQ(ModeOf(Target), S_IFREG | row.mode);
+        EXPECT_TRUE(whole.Write("new", 3));
+        row.meanwhile();
+        EXPECT_EQ(whole.Commit(), row.mode != 0);
+        EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), std::vector<std::string>{"file"});
+        if (row.mode != 0)
+        {
+            EXPECT_EQ(ModeOf(Target), S_IFREG | row.mode);
+            EXPECT_EQ(ReadDeviceFile(Target), "new");
+        }
+        else
+            EXPECT_TRUE(S_ISFIFO(ModeOf(Target)));
     }
+    EXPECT_EQ(ReadDeviceFile(LinkTarget), "private");
+    RemoveDeviceEntry("/tmp/whole");
+}
+
+// Only where the machine has a second user and group: a user namespace that maps only root has none.
+TEST(PlatformFiles, AFileThatTakesTheTargetsPlaceKeepsItsOwnerAndGroup)
+{
+    constexpr char Target[] = "/tmp/whole/file";
+    RemoveDeviceEntry("/tmp/whole");
+    const std::string path = WriteDeviceFile(Target, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    if (chown(path.c_str(), OtherUser, OtherUser) != 0)
+        GTEST_SKIP() << "this machine knows no user besides root";
+
+    platform::CWholeFile whole(path);
+    EXPECT_TRUE(whole.Write("new", 3));
+    EXPECT_TRUE(whole.Commit());
+    EXPECT_EQ(StatusOf(Target).st_uid, OtherUser);
+    EXPECT_EQ(StatusOf(Target).st_gid, OtherUser);
+    EXPECT_EQ(ModeOf(Target), S_IFREG | 0640);
+
+    // A trace that is replaced, which only a file of root or this user may be.
+    ASSERT_EQ(chown(path.c_str(), 0, OtherUser), 0);
+    EXPECT_TRUE(platform::OpenOutputFile(path, platform::ExistingFile::Empty).IsOpen());
+    EXPECT_EQ(StatusOf(Target).st_gid, OtherUser);
+    EXPECT_EQ(ModeOf(Target), S_IFREG | 0640);
     RemoveDeviceEntry("/tmp/whole");
 }
 

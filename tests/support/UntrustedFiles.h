@@ -17,6 +17,8 @@ struct CUntrustedForm
     std::function<void(const std::string& path, const std::string& contents)> plant;
     /// Counts as a marker, which tells by its presence alone: no user but root and this one could have made it.
     bool marks = false;
+    /// A regular file of root or this user, which a file written anew at a caller's path may take the place of.
+    bool isOwnFile = false;
 };
 
 /// A symbolic and a hard link to a good file, a file that its group or everyone may write, one of another user where

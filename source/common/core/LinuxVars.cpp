@@ -121,10 +121,12 @@ int CServiceUtilities::StoreLinuxVarsFile()
     // A file that was cut short must not replace the lasting copy, and a copy that fails part way must not cut it:
     // the copy goes to a new name that takes the lasting copy's place once whole. Nor may a file that did not last
     // stay for later calls and processes, which would read it back as stored: without it they ask the read tool again.
-    const bool written = !std::ferror(file.get()) && CloseStdioFile(file);
-    platform::CWholeFile lasting(GetLastingCopy());
-    if (written && lasting.IsOpen() && SystemCall("cp " + path + ' ' + lasting.GetNewPath()) == 0 && lasting.Commit())
-        return 0;
+    if (!std::ferror(file.get()) && CloseStdioFile(file))
+    {
+        platform::CWholeFile lasting(GetLastingCopy());
+        if (lasting.IsOpen() && SystemCall("cp " + path + ' ' + lasting.GetNewPath()) == 0 && lasting.Commit())
+            return 0;
+    }
     unlink(path.c_str());
     return -1;
 }

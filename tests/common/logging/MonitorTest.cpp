@@ -10,7 +10,6 @@
 
 #include <pthread.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using testing::EndsWith;
 
@@ -196,8 +195,7 @@ TEST_F(Monitor, TraceGoesIntoNoFileThatAnotherUserCouldHavePlanted)
 
             // One that is appended to must be trusted as it is. One that is replaced is made anew, and only a regular
             // file of this user or root is removed for it: a link, a device or a fifo stays as it was.
-            const bool ours = planted.st_uid == 0 || planted.st_uid == geteuid();
-            const bool traced = mode == CMonitor::MODE_REPLACE && S_ISREG(planted.st_mode) && ours;
+            const bool traced = mode == CMonitor::MODE_REPLACE && form.isOwnFile;
             EXPECT_EQ(out.empty(), !traced);
             struct stat left
             {
