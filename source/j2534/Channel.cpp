@@ -328,7 +328,7 @@ T_PDU_ERROR CJ2534Channel::DestroyLink()
 {
     StopEventProcessor();
     CPDUAPILoader::m_fnPDURegisterEventCallback(m_hModule, m_hCLL, nullptr);
-    m_lstPeriodicMsgs.clear();
+    ClearPeriodicMsgs();
     ReleaseComParams();
     return CPDUAPILoader::m_fnPDUDestroyComLogicalLink(m_hModule, m_hCLL);
 }

@@ -357,6 +357,15 @@ private:
     std::shared_ptr<CJ2534Channel> GetCompanion() const;
     J2534_LONG DispatchIoctl(UNUM32 ioctlId, void* pInput, void* pOutput);
 
+    // Each takes m_mutexPeriodicMsgs for itself.
+    std::size_t CountPeriodicMsgs() const;
+    /// None while the list is empty.
+    std::optional<UNUM32> FirstPeriodicMsg() const;
+    bool HasPeriodicMsg(UNUM32 msgId) const;
+    /// Its first entry, if it is still there.
+    void ErasePeriodicMsg(UNUM32 msgId);
+    void ClearPeriodicMsgs();
+
     CJ2534ReceiveBuffer m_ReceiveBuffer;
     CSingleThreadSync m_ReadCon;
     CJ2534ReceiveBuffer* m_pReceiveBuffer = &m_ReceiveBuffer; ///< a companion's is its owner's
@@ -389,5 +398,8 @@ private:
     std::shared_ptr<CJ2534Channel> m_pCompanion;
 
     CJ2534Channel* m_pPeriodicChannel = nullptr; ///< null before the first periodic message; then this or the companion
-    std::vector<UNUM32> m_lstPeriodicMsgs;       ///< the handles of their ComPrimitives, which serve as MsgIDs
+    /// The handles of their ComPrimitives, which serve as MsgIDs. The lock is held for a look-up or a change alone,
+    /// never across a D-PDU call, since a disconnection on another thread empties the list.
+    std::vector<UNUM32> m_lstPeriodicMsgs;
+    mutable boost::mutex m_mutexPeriodicMsgs;
 };

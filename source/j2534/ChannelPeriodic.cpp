@@ -47,7 +47,7 @@ J2534_LONG CJ2534Channel::StartPeriodicMsgEx(PASSTHRU_MSG* pMsg, J2534_ULONG* pM
         return op.Fail(ERR_INVALID_TIME_INTERVAL, 0x02280004, "Time Interval Invalid.");
     if (pMsg->DataSize > MaxPeriodicSize(m_ulProtocolType))
         return op.Fail(ERR_INVALID_MSG, 0x02280005, "Invalid Message.");
-    if (m_lstPeriodicMsgs.size() >= MaxPeriodicMsgs)
+    if (CountPeriodicMsgs() >= MaxPeriodicMsgs)
         return op.Fail(ERR_EXCEEDED_LIMIT, 0x02280006, "Too Many Periodic Messages.");
     if (const J2534_LONG status = ValidateMessageWrite(pMsg->DataSize, pMsg->Data, 0))
         return op.Pass(status, 0x02280007, "Invalid Message.");
@@ -56,12 +56,18 @@ J2534_LONG CJ2534Channel::StartPeriodicMsgEx(PASSTHRU_MSG* pMsg, J2534_ULONG* pM
         return op.Pass(status, 0x02280008, "Msg ProtocolID doesn't match the ProtocolID of ChannelID.");
 
     // A message that runs must not be lost for want of memory.
-    m_lstPeriodicMsgs.reserve(MaxPeriodicMsgs);
+    {
+        const CLock lock(m_mutexPeriodicMsgs);
+        m_lstPeriodicMsgs.reserve(MaxPeriodicMsgs);
+    }
     UNUM32 hCop = 0;
     if (const J2534_LONG status = SendSendOnlyComPrimitive(pMsg, &hCop, interval, 0, raw, 1))
         return op.Pass(status == ERR_BUFFER_FULL ? J2534_LONG{ERR_EXCEEDED_LIMIT} : status, 0x02280009,
                        "Error starting Periodic Message.");
-    m_lstPeriodicMsgs.push_back(hCop);
+    {
+        const CLock lock(m_mutexPeriodicMsgs);
+        m_lstPeriodicMsgs.push_back(hCop);
+    }
     *pMsgId = hCop;
     return STATUS_NOERROR;
 }
@@ -73,14 +79,13 @@ J2534_LONG CJ2534Channel::StopPeriodicMsgEx(UNUM32 msgId)
         return op.Fail(ERR_PIN_INVALID, 0x02290001, "J1962 Pins value has not been set.");
     if (msgId == 0)
         return op.Fail(ERR_INVALID_MSG_ID, 0x02290002, "Invalid MsgID.");
-    const auto found = std::find(m_lstPeriodicMsgs.begin(), m_lstPeriodicMsgs.end(), msgId);
-    if (found == m_lstPeriodicMsgs.end())
+    if (!HasPeriodicMsg(msgId))
         return op.Fail(ERR_INVALID_MSG_ID, 0x02290005, "Message ID was not found.");
 
     // After any other answer the message may still be on the bus, so the application must be able to try again.
     const T_PDU_ERROR result = CPDUAPILoader::m_fnPDUCancelComPrimitive(m_hModule, m_hCLL, msgId);
     if (result == PDU_STATUS_NOERROR || result == PDU_ERR_INVALID_HANDLE)
-        m_lstPeriodicMsgs.erase(found);
+        ErasePeriodicMsg(msgId);
     if (result == PDU_STATUS_NOERROR)
         return STATUS_NOERROR;
 
@@ -95,15 +100,49 @@ J2534_LONG CJ2534Channel::PassThruIoctl_CLEAR_PERIODIC_MSGS()
     if (m_ulJ1962Pins == 0)
         return op.Fail(ERR_PIN_INVALID, 0x02130001, NoPinsToUse);
 
-    while (!m_lstPeriodicMsgs.empty())
+    while (const std::optional<UNUM32> msgId = FirstPeriodicMsg())
     {
-        const J2534_LONG status = StopPeriodicMsgEx(m_lstPeriodicMsgs.front());
+        const J2534_LONG status = StopPeriodicMsgEx(*msgId);
         if (status == ERR_INVALID_MSG_ID)
             return op.Pass(ERR_FAILED, 0x02130002, "Invalid Message ID.");
         if (status != STATUS_NOERROR)
             return op.Pass(status, 0x02130003, "Error stopping Periodic Message.");
     }
     return STATUS_NOERROR;
+}
+
+std::size_t CJ2534Channel::CountPeriodicMsgs() const
+{
+    const CLock lock(m_mutexPeriodicMsgs);
+    return m_lstPeriodicMsgs.size();
+}
+
+std::optional<UNUM32> CJ2534Channel::FirstPeriodicMsg() const
+{
+    const CLock lock(m_mutexPeriodicMsgs);
+    if (m_lstPeriodicMsgs.empty())
+        return std::nullopt;
+    return m_lstPeriodicMsgs.front();
+}
+
+bool CJ2534Channel::HasPeriodicMsg(UNUM32 msgId) const
+{
+    const CLock lock(m_mutexPeriodicMsgs);
+    return std::find(m_lstPeriodicMsgs.begin(), m_lstPeriodicMsgs.end(), msgId) != m_lstPeriodicMsgs.end();
+}
+
+void CJ2534Channel::ErasePeriodicMsg(UNUM32 msgId)
+{
+    const CLock lock(m_mutexPeriodicMsgs);
+    const auto found = std::find(m_lstPeriodicMsgs.begin(), m_lstPeriodicMsgs.end(), msgId);
+    if (found != m_lstPeriodicMsgs.end())
+        m_lstPeriodicMsgs.erase(found);
+}
+
+void CJ2534Channel::ClearPeriodicMsgs()
+{
+    const CLock lock(m_mutexPeriodicMsgs);
+    m_lstPeriodicMsgs.clear();
 }
 
 J2534_LONG CJ2534Channel::StartPeriodicMsgOnCompanion(ChannelPtr (*create)(),

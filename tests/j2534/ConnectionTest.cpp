@@ -23,6 +23,19 @@ namespace
 
 const Bytes Frame{0, 0, 7, 0xDF, 1};
 
+/// Raises the flag as it leaves its scope, also on an early return, so that a thread that waits for it ends.
+class CRaiseOnExit
+{
+public:
+    explicit CRaiseOnExit(std::atomic<bool>& flag) : m_flag(flag) {}
+    ~CRaiseOnExit() { m_flag = true; }
+    CRaiseOnExit(const CRaiseOnExit&) = delete;
+    CRaiseOnExit& operator=(const CRaiseOnExit&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+};
+
 } // namespace
 
 using Connection = OpenDevice;
@@ -146,27 +159,49 @@ TEST_F(Connection, ARefusedDisconnectionCanBeRepeated)
 // qorn/PassThru.h forbids it, but an ioctl beside its channel's disconnection must fail, not crash.
 TEST_F(Connection, AnIoctlThatItsChannelsDisconnectionMeetsFails)
 {
-    // Each is asked whether it is repeated on the companion that carries the periodic messages, and CLEAR_RX_BUFFER
-    // is: it uses the companion that the disconnection ends. The thread sanitizer tells where either meets it.
-    for (const UNUM32 ioctlId : {CLEAR_TX_BUFFER, CLEAR_RX_BUFFER})
+    // Each is asked whether it is repeated on the companion that carries the periodic messages, and the last two are:
+    // they use the companion that the disconnection ends, and CLEAR_PERIODIC_MSGS changes its list of periodic
+    // messages while the disconnection empties it. The thread sanitizer tells where any of them meets it.
+    const struct
+    {
+        UNUM32 ioctlId;
+        int periodicMsgs;
+        J2534_LONG raceResult; ///< besides ERR_INVALID_CHANNEL_ID, while the disconnection runs
+    } cases[] = {
+        {CLEAR_TX_BUFFER, 1, ERR_INVALID_CHANNEL_ID},
+        {CLEAR_RX_BUFFER, 1, ERR_INVALID_CHANNEL_ID},
+        {CLEAR_PERIODIC_MSGS, 20, ERR_FAILED},
+    };
+    for (const auto& test : cases)
     {
         for (int round = 0; round < 20; ++round)
         {
             ASSERT_EQ(Connect(CAN), STATUS_NOERROR);
             PASSTHRU_MSG msg = Message(CAN, Frame);
             J2534_ULONG msgId = 0;
-            ASSERT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &msgId, 100), STATUS_NOERROR);
+            for (int started = 0; started < test.periodicMsgs; ++started)
+                ASSERT_EQ(PassThruStartPeriodicMsg(m_ulChannel, &msg, &msgId, 100), STATUS_NOERROR);
+            const int cancels = m_Pdu.Calls("PDUCancelComPrimitive");
             std::atomic<int> done{0};
-            auto caller = std::async(std::launch::async, [&done, ioctlId, channel = m_ulChannel] {
-                for (;; ++done)
+            std::atomic<bool> stop{false};
+            auto caller = std::async(std::launch::async, [&done, &stop, ioctlId = test.ioctlId, channel = m_ulChannel] {
+                while (!stop)
                 {
                     if (const J2534_LONG status = PassThruIoctl(channel, ioctlId, nullptr, nullptr))
                         return status;
+                    ++done;
                 }
+                return J2534_LONG{STATUS_NOERROR};
             });
-            ASSERT_TRUE(WaitUntil([&] { return done > round % 3; }));
-            EXPECT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
-            ASSERT_EQ(caller.get(), ERR_INVALID_CHANNEL_ID) << ioctlId << ", round " << round;
+            const CRaiseOnExit stopCaller(stop);
+
+            // A clear of the periodic messages is met while it cancels them.
+            ASSERT_TRUE(WaitUntil(
+                [&] { return done > round % 3 || m_Pdu.Calls("PDUCancelComPrimitive") > cancels + round % 3; }));
+            ASSERT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
+            EXPECT_THAT(caller.get(), AnyOf(ERR_INVALID_CHANNEL_ID, test.raceResult))
+                << test.ioctlId << ", round " << round;
+            EXPECT_EQ(PassThruIoctl(m_ulChannel, test.ioctlId, nullptr, nullptr), ERR_INVALID_CHANNEL_ID);
             EXPECT_THAT(m_Pdu.Links(), IsEmpty());
         }
     }
