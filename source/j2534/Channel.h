@@ -44,7 +44,8 @@ ChannelPtr MakeChannel()
 /// the received-message adjustment and PerformPostProcessing; it must not wait for a ComPrimitive, whose end only it
 /// can report.
 ///
-/// Lock order: a protocol class's own lock, the filter list's, m_mutexVCICallback, then any one of the others here.
+/// Lock order: m_mutexStopEventProcessor, a protocol class's own lock, the filter list's, m_mutexVCICallback, then any
+/// one of the others here. m_mutexPeriodicMsgs is one of those, and nothing is locked while it is held.
 class CJ2534Channel : public CJ2534
 {
 public:
