@@ -229,14 +229,17 @@ public:
 
 using ConnectionOfPlainChannel = WithPlainChannel;
 
-// qorn/PassThru.h forbids it too, but of two closes of one link at once only one may stop and join its event thread,
-// and the other must not destroy the link while that thread still runs. A change of J1962_PINS closes it the same way.
+// qorn/PassThru.h forbids it too, but of two disconnections of one channel at once only one may stop and join its
+// event thread, and the other must not destroy the link while that thread still runs.
 TEST_F(ConnectionOfPlainChannel, TwoClosesOfOneLinkStopItsEventThreadOnce)
 {
     for (int round = 0; round < 5; ++round)
     {
         ConnectPlain<CHeldChannel>(CAN);
         auto& channel = static_cast<CHeldChannel&>(*m_pChannel);
+        std::future<J2534_LONG> first;
+        std::future<J2534_LONG> second;
+        const CRaiseOnExit release(channel.m_bReleased);
         m_Pdu.PushResult(m_Pdu.Links().back(), {Frame});
         ASSERT_TRUE(WaitUntil([&] { return channel.m_bHeld.load(); }));
 
@@ -244,13 +247,17 @@ TEST_F(ConnectionOfPlainChannel, TwoClosesOfOneLinkStopItsEventThreadOnce)
         const unsigned int joins = CJ2534EventProcessor::CountJoins();
         const int disconnections = m_Pdu.Calls("PDUDisconnect");
         const int destructions = m_Pdu.Calls("PDUDestroyComLogicalLink");
-        auto first = std::async(std::launch::async, [&channel] { return channel.PassThruDisconnect(); });
-        auto second = std::async(std::launch::async, [&channel] { return channel.PassThruDisconnect(); });
+        first = std::async(std::launch::async, [&channel] { return channel.PassThruDisconnect(); });
+        second = std::async(std::launch::async, [&channel] { return channel.PassThruDisconnect(); });
         EXPECT_TRUE(WaitUntil([&] { return m_Pdu.Calls("PDUDisconnect") == disconnections + 2; }));
-        EXPECT_EQ(m_Pdu.Calls("PDUDestroyComLogicalLink"), destructions) << round;
+        EXPECT_FALSE(WaitUntil([&] { return m_Pdu.Calls("PDUDestroyComLogicalLink") > destructions; },
+                               std::chrono::milliseconds(50)))
+            << round;
         channel.m_bReleased = true;
 
         // One of them destroys the link, and the other may find it gone.
+        ASSERT_EQ(first.wait_for(TestDeadline), std::future_status::ready) << round;
+        ASSERT_EQ(second.wait_for(TestDeadline), std::future_status::ready) << round;
         EXPECT_THAT((std::vector<J2534_LONG>{first.get(), second.get()}), Contains(STATUS_NOERROR)) << round;
         EXPECT_EQ(CJ2534EventProcessor::CountJoins(), joins + 1) << round;
         EXPECT_THAT(m_Pdu.Links(), IsEmpty());
