@@ -27,8 +27,8 @@ void CJ2534EventProcessor::EndThread()
     m_WakeEvent.Signal();
     if (m_Thread.joinable())
     {
-        ++m_uiJoins;
         m_Thread.join();
+        ++m_uiJoins;
     }
 }
 

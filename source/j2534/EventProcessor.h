@@ -47,7 +47,7 @@ public:
     J2534_LONG SetDeviceConnected(bool connected);
     bool IsDeviceConnected() const;
 
-    /// For tests: how many times an event thread of the process has been joined.
+    /// For tests: how many joins of an event thread of the process have returned.
     static unsigned int CountJoins() { return m_uiJoins; }
 
 private:
