@@ -260,15 +260,32 @@ CFileDescriptor CreateUniqueFileAt(int folder, const std::string& prefix, mode_t
     return {};
 }
 
+/// The permissions `mode` for a file whose group is not the one that they were meant for: no group bits, and no bits
+/// for others beyond what that group had, so that neither this group nor the members of that one gain access.
+mode_t WithoutGroup(mode_t mode)
+{
+    return mode & ~static_cast<mode_t>(S_IRWXG | (S_IRWXO & ~((mode & S_IRWXG) >> 3)));
+}
+
+/// The permissions that a new file is made with to take the place of a file of status `replaced`, while it is still
+/// in this process's group.
+mode_t ModeBeforeTakeOver(const struct stat& replaced)
+{
+    return WithoutGroup(replaced.st_mode & PermissionBits);
+}
+
 /// Gives the new file `file` what the regular file of status `replaced` passes on to one that takes its place: its
 /// permissions, past the umask, and its owner and group where this process may give them. Where the group stays
-/// another, its bits are dropped, so that they reach no other group.
+/// another, the permissions are `WithoutGroup`'s.
 bool TakeOverFile(int file, const struct stat& replaced)
 {
-    mode_t mode = replaced.st_mode & PermissionBits;
+    const mode_t mode = replaced.st_mode & PermissionBits;
+    // Narrowed before the group changes, so that no group ever sees more than it may.
+    if (fchmod(file, WithoutGroup(mode)) != 0)
+        return false;
     if (fchown(file, replaced.st_uid, replaced.st_gid) != 0 &&
         fchown(file, static_cast<uid_t>(-1), replaced.st_gid) != 0)
-        mode &= ~static_cast<mode_t>(S_IRWXG);
+        return true;
     return fchmod(file, mode) == 0;
 }
 
@@ -293,7 +310,7 @@ CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
     // room, leaves the old one as it was.
     std::string newName;
     CFileDescriptor file = CreateUniqueFileAt(folder, CutLastComponent(name, NAME_MAX - WholeFileSuffixLength),
-                                              status.st_mode & PermissionBits, newName);
+                                              ModeBeforeTakeOver(status), newName);
     if (file.IsOpen() &&
         (!TakeOverFile(file.Get(), status) || renameat(folder, newName.c_str(), folder, name.c_str()) != 0))
     {
@@ -404,37 +421,51 @@ namespace
 {
 
 /// Narrows the new file `file` to the permissions of the file that the link at `path` reaches, if any, so that a block
-/// that went into a private file through a link stays private. Where that file's group is another, the group bits go.
+/// that went into a private file through a link stays private; `WithoutGroup`'s where that file's group is another.
+/// Where the link cannot be followed for another reason than that it leads nowhere, the file is left to its owner.
 bool NarrowToLinkedFile(int file, const std::string& path)
 {
-    struct stat reached
-    {
-    };
     struct stat own
     {
     };
-    if (stat(path.c_str(), &reached) != 0 || !S_ISREG(reached.st_mode))
-        return true;
     if (fstat(file, &own) != 0)
         return false;
-    mode_t mode = own.st_mode & reached.st_mode & PermissionBits;
-    if (reached.st_gid != own.st_gid)
-        mode &= ~static_cast<mode_t>(S_IRWXG);
+    mode_t mode = own.st_mode & PermissionBits;
+    struct stat reached
+    {
+    };
+    if (stat(path.c_str(), &reached) != 0)
+    {
+        if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+            mode &= S_IRWXU;
+    }
+    else if (S_ISREG(reached.st_mode))
+    {
+        mode &= reached.st_mode;
+        if (reached.st_gid != own.st_gid)
+            mode = WithoutGroup(mode);
+    }
     return fchmod(file, mode) == 0;
 }
 
 /// Readies the new file `file` to take the place of what is at `path` now; false where that is neither a regular file
-/// nor a link, which is not the caller's to lose, or when what it passes on cannot be given.
+/// nor a link, which is not the caller's to lose, or when what it passes on cannot be given. Where nothing is there,
+/// the file keeps no more than a new one would have.
 bool TakeThePlaceOf(int file, const std::string& path)
 {
     struct stat target
     {
     };
-    if (lstat(path.c_str(), &target) != 0)
-        return errno == ENOENT;
-    if (S_ISREG(target.st_mode))
-        return TakeOverFile(file, target);
-    return S_ISLNK(target.st_mode) && NarrowToLinkedFile(file, path);
+    if (lstat(path.c_str(), &target) == 0)
+    {
+        if (S_ISREG(target.st_mode))
+            return TakeOverFile(file, target);
+        return S_ISLNK(target.st_mode) && NarrowToLinkedFile(file, path);
+    }
+    struct stat own
+    {
+    };
+    return errno == ENOENT && fstat(file, &own) == 0 && fchmod(file, own.st_mode & NewFileMode) == 0;
 }
 
 } // namespace
@@ -455,9 +486,10 @@ CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
     else if (errno != ENOENT)
         return;
 
-    // Made with no more than the umask leaves of the mode that it is to have, so that it is never wider meanwhile.
-    // The target's own name may be as long as a folder takes one; then it is cut to leave room for the suffix.
-    const mode_t mode = replacesFile ? status.st_mode & PermissionBits : NewFileMode;
+    // Made with no more than the umask leaves of the mode that it is to have, and no group bits for a group that they
+    // were not meant for, so that it is never wider meanwhile. The target's own name may be as long as a folder takes
+    // one; then it is cut to leave room for the suffix.
+    const mode_t mode = replacesFile ? ModeBeforeTakeOver(status) : NewFileMode;
     m_file =
         CreateUniqueFileAt(AT_FDCWD, CutLastComponent(m_strPath, NAME_MAX - WholeFileSuffixLength), mode, m_strNewPath);
 }
@@ -486,9 +518,9 @@ bool CWholeFile::Write(const void* bytes, std::size_t count)
 
 bool CWholeFile::Commit()
 {
-    // What stands at the target by now decides, since a transfer may take minutes. The file is stored before the
-    // rename, so that a loss of power cannot leave an empty or partial file at the target.
-    if (IsOpen() && TakeThePlaceOf(m_file.Get(), m_strPath) && fsync(m_file.Get()) == 0 && m_file.Close() == 0 &&
+    // The file is stored before the rename, so that a loss of power cannot leave an empty or partial file at the
+    // target. Then what stands at the target decides, since a transfer, and storing it, may take a while.
+    if (IsOpen() && fsync(m_file.Get()) == 0 && TakeThePlaceOf(m_file.Get(), m_strPath) && m_file.Close() == 0 &&
         std::rename(m_strNewPath.c_str(), m_strPath.c_str()) == 0)
     {
         m_strNewPath.clear();

@@ -90,8 +90,8 @@ enum class ExistingFile
 {
     Append, ///< only to a file that `OpenTrustedFile` would take; a fifo does not block the call
     Empty,  ///< a regular file of root or this user is replaced by a new one with its permissions, owner and group,
-            ///< as far as this process may give them; it stays as it was under any other name, and also where no new
-            ///< one can be made. Anything else is refused and left as it is
+            ///< as far as this process may give them (where the group stays another, its bits are dropped); it stays
+            ///< as it was under any other name, and also where no new one can be made. Anything else is refused
     Refuse, ///< the open fails: only a new file is taken
 };
 
@@ -105,8 +105,9 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
 /// made with `O_EXCL` from the target's name (cut where it would not fit, where a character begins) and a random
 /// suffix, and `Commit` renames it over `path` once it is complete: a link at `path` is replaced, not followed, and
 /// until then `path` keeps what it had. What is at `path` when it commits decides: a file passes on its permissions,
-/// past the umask, and its owner and group as far as this process may give them, a link no more than the permissions
-/// of the file that it reaches, and a new file has what the umask leaves of mode 0644. Anything else, such as a device,
+/// past the umask, and its owner and group as far as this process may give them (where the group stays another, its
+/// bits are dropped), a link no more than the permissions of the file that it reaches, and a new file has no more than
+/// what the umask leaves of mode 0644. Anything else, such as a device,
 /// a fifo or a directory, is refused and left as it is: when it is there from the start, the object is not open. The
 /// new name is removed when the object ends uncommitted. One thread at a time.
 class CWholeFile

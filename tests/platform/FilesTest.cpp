@@ -407,22 +407,25 @@ TEST(PlatformFiles, WholeFileTakesOnWhatIsAtItsTargetWhenItCommits)
         ASSERT_EQ(chmod(WriteDeviceFile(LinkTarget, "private").c_str(), 0600), 0);
         PlantLink(Target, LinkTarget);
     };
+    const auto removal = [&] { RemoveDeviceEntry(Target); };
     const struct
     {
         const char* name;
         std::function<void()> before;
         std::function<void()> meanwhile;
         mode_t processMask;
-        mode_t mode; ///< 0: the commit fails, and the target stays
+        mode_t whileWritten; ///< the new name's: the replaced file's group is not yet its group
+        mode_t mode;         ///< 0: the commit fails, and the target stays
     } cases[] = {
-        {"a new file", nothing, nothing, 022, 0644},
-        {"a new file under a narrow umask", nothing, nothing, 077, 0600},
-        {"a file", file(0640), nothing, 022, 0640},
-        {"a file under a narrow umask", file(0604), nothing, 077, 0604},
-        {"a file made private meanwhile", file(0644), file(0600), 022, 0600},
-        {"a private file put there meanwhile", nothing, file(0600), 022, 0600},
-        {"a link to a private file", linkToPrivateFile, nothing, 022, 0600},
-        {"a fifo put there meanwhile", file(0644), fifo, 022, 0},
+        {"a new file", nothing, nothing, 022, 0644, 0644},
+        {"a new file under a narrow umask", nothing, nothing, 077, 0600, 0600},
+        {"a file", file(0640), nothing, 022, 0600, 0640},
+        {"a file under a narrow umask", file(0604), nothing, 077, 0600, 0604},
+        {"a file made private meanwhile", file(0644), file(0600), 022, 0604, 0600},
+        {"a private file put there meanwhile", nothing, file(0600), 022, 0644, 0600},
+        {"a file removed meanwhile", file(0755), removal, 022, 0705, 0604}, // the umask is not read again
+        {"a link to a private file", linkToPrivateFile, nothing, 022, 0644, 0600},
+        {"a fifo put there meanwhile", file(0644), fifo, 022, 0604, 0},
     };
     for (const auto& row : cases)
     {
@@ -435,6 +438,11 @@ TEST(PlatformFiles, WholeFileTakesOnWhatIsAtItsTargetWhenItCommits)
         platform::CWholeFile whole(DevicePath(Target));
         umask(mask);
         EXPECT_TRUE(whole.Write("new", 3));
+        struct stat written
+        {
+        };
+        EXPECT_EQ(lstat(whole.GetNewPath().c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode, S_IFREG | row.whileWritten);
         row.meanwhile();
         EXPECT_EQ(whole.Commit(), row.mode != 0);
         EXPECT_EQ(ListDeviceDirectory("/tmp/whole"), std::vector<std::string>{"file"});
