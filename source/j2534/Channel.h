@@ -351,11 +351,15 @@ private:
     J2534_LONG ReadMessages(CJ2534Operation& op, PASSTHRU_MSG* pMsg, UNUM32 requested, J2534_ULONG& count,
                             UNUM32 timeout);
 
-    J2534_LONG ConnectCompanion(CJ2534Operation& op, std::initializer_list<CompanionConfig> configs);
-    void SetCompanion(ChannelPtr pCompanion);
+    J2534_LONG ConnectCompanion(CJ2534Operation& op, CJ2534Channel& companion,
+                                std::initializer_list<CompanionConfig> configs);
+    void SetCompanion(std::shared_ptr<CJ2534Channel> pCompanion);
     /// Null while there is none. Whoever lets go of the last copy ends the companion, which waits for the callback
     /// thread, so no lock may be held then.
     std::shared_ptr<CJ2534Channel> GetCompanion() const;
+    /// The channel that carries the periodic messages, held as `GetCompanion` holds the companion: this one, the
+    /// companion, or null before the first message; with `ownWhenNone`, this one from then on when there is none yet.
+    std::shared_ptr<CJ2534Channel> GetPeriodicChannel(bool ownWhenNone);
     J2534_LONG DispatchIoctl(UNUM32 ioctlId, void* pInput, void* pOutput);
 
     // Each takes m_mutexPeriodicMsgs for itself.
@@ -398,7 +402,8 @@ private:
     /// since a disconnection on another thread may let it go.
     std::shared_ptr<CJ2534Channel> m_pCompanion;
 
-    CJ2534Channel* m_pPeriodicChannel = nullptr; ///< null before the first periodic message; then this or the companion
+    /// Null before the first periodic message; then this or the companion. Changed and read under m_mutexConnected.
+    CJ2534Channel* m_pPeriodicChannel = nullptr;
     /// The handles of their ComPrimitives, which serve as MsgIDs. The lock is held for a look-up or a change alone,
     /// never across a D-PDU call, since a disconnection on another thread empties the list.
     std::vector<UNUM32> m_lstPeriodicMsgs;

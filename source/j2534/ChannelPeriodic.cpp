@@ -21,17 +21,16 @@ UNUM32 MaxPeriodicSize(UNUM32 protocolType)
 J2534_LONG CJ2534Channel::PassThruStartPeriodicMsg(PASSTHRU_MSG* pMsg, J2534_ULONG* pMsgId, UNUM32 interval)
 {
     const CJ2534Operation op("CJ2534Channel::PassThruStartPeriodicMsg()");
-    if (m_pPeriodicChannel == nullptr)
-        m_pPeriodicChannel = this;
-    return m_pPeriodicChannel->StartPeriodicMsgEx(pMsg, pMsgId, interval);
+    return GetPeriodicChannel(true)->StartPeriodicMsgEx(pMsg, pMsgId, interval);
 }
 
 J2534_LONG CJ2534Channel::PassThruStopPeriodicMsg(UNUM32 msgId)
 {
     CJ2534Operation op("CJ2534Channel::PassThruStopPeriodicMsg()");
-    if (m_pPeriodicChannel == nullptr)
+    const std::shared_ptr<CJ2534Channel> pChannel = GetPeriodicChannel(false);
+    if (!pChannel)
         return op.Fail(ERR_INVALID_MSG_ID, 0x02290001, "StartPeriodic was not called.");
-    return m_pPeriodicChannel->StopPeriodicMsgEx(msgId);
+    return pChannel->StopPeriodicMsgEx(msgId);
 }
 
 J2534_LONG CJ2534Channel::StartPeriodicMsgEx(PASSTHRU_MSG* pMsg, J2534_ULONG* pMsgId, UNUM32 interval)
@@ -153,25 +152,30 @@ J2534_LONG CJ2534Channel::StartPeriodicMsgOnCompanion(ChannelPtr (*create)(),
     if (m_ulJ1962Pins == 0)
         return op.Fail(ERR_PIN_INVALID, 0x02280001, "J1962 Pins has not been set.");
 
-    if (m_pPeriodicChannel == nullptr)
+    std::shared_ptr<CJ2534Channel> pChannel = GetPeriodicChannel(false);
+    if (!pChannel)
     {
-        // In place before it connects, so that the loss of the device reaches it.
-        SetCompanion(create());
-        if (!m_pCompanion)
+        // Held here as well, since a disconnection on another thread may let the companion go.
+        pChannel = create();
+        if (!pChannel)
             return op.Fail(ERR_FAILED, 0x0C060006, "Error creating Channel");
-        if (const J2534_LONG status = ConnectCompanion(op, configs))
+        // In place before it connects, so that the loss of the device reaches it.
+        SetCompanion(pChannel);
+        if (const J2534_LONG status = ConnectCompanion(op, *pChannel, configs))
         {
             SetCompanion(nullptr);
             return status;
         }
-        m_pPeriodicChannel = m_pCompanion.get();
+        const CLock lock(m_mutexConnected);
+        if (m_pCompanion == pChannel)
+            m_pPeriodicChannel = pChannel.get();
     }
-    return m_pPeriodicChannel->StartPeriodicMsgEx(pMsg, pMsgId, interval);
+    return pChannel->StartPeriodicMsgEx(pMsg, pMsgId, interval);
 }
 
-J2534_LONG CJ2534Channel::ConnectCompanion(CJ2534Operation& op, std::initializer_list<CompanionConfig> configs)
+J2534_LONG CJ2534Channel::ConnectCompanion(CJ2534Operation& op, CJ2534Channel& companion,
+                                           std::initializer_list<CompanionConfig> configs)
 {
-    CJ2534Channel& companion = *m_pCompanion;
     companion.m_bPeriodicOnly = true;
     companion.SetJ2534ReceiveBuffer(GetJ2534ReceiveBuffer());
     companion.SetJ2534ReadCon(GetJ2534ReadCon());
@@ -201,20 +205,29 @@ J2534_LONG CJ2534Channel::ConnectCompanion(CJ2534Operation& op, std::initializer
     return STATUS_NOERROR;
 }
 
-void CJ2534Channel::SetCompanion(ChannelPtr pCompanion)
+void CJ2534Channel::SetCompanion(std::shared_ptr<CJ2534Channel> pCompanion)
 {
+    // The old companion leaves with the argument, after the lock is released: its end waits for the callback thread. A
+    // call that still holds it ends it later, on that call's thread.
+    const CLock lock(m_mutexConnected);
     if (m_pPeriodicChannel != this)
         m_pPeriodicChannel = nullptr;
-
-    // The old companion leaves with this copy, after the lock is released: its end waits for the callback thread. A
-    // call that still holds it ends it later, on that call's thread.
-    std::shared_ptr<CJ2534Channel> pSwapped(std::move(pCompanion));
-    const CLock lock(m_mutexConnected);
-    m_pCompanion.swap(pSwapped);
+    m_pCompanion.swap(pCompanion);
 }
 
 std::shared_ptr<CJ2534Channel> CJ2534Channel::GetCompanion() const
 {
     const CLock lock(m_mutexConnected);
     return m_pCompanion;
+}
+
+std::shared_ptr<CJ2534Channel> CJ2534Channel::GetPeriodicChannel(bool ownWhenNone)
+{
+    const CLock lock(m_mutexConnected);
+    if (m_pPeriodicChannel == nullptr && ownWhenNone)
+        m_pPeriodicChannel = this;
+    // This channel lives as long as the call on it, so its pointer owns nothing.
+    if (m_pPeriodicChannel == this)
+        return std::shared_ptr<CJ2534Channel>(std::shared_ptr<CJ2534Channel>(), this);
+    return m_pPeriodicChannel != nullptr ? m_pCompanion : nullptr;
 }

@@ -156,21 +156,35 @@ TEST_F(Connection, ARefusedDisconnectionCanBeRepeated)
     EXPECT_EQ(PassThruDisconnect(m_ulChannel), ERR_INVALID_CHANNEL_ID);
 }
 
-// qorn/PassThru.h forbids it, but an ioctl beside its channel's disconnection must fail, not crash.
+// qorn/PassThru.h forbids it, but an ioctl or a periodic message call beside its channel's disconnection must fail,
+// not crash.
 TEST_F(Connection, AnIoctlThatItsChannelsDisconnectionMeetsFails)
 {
-    // Each is asked whether it is repeated on the companion that carries the periodic messages, and the last two are:
-    // they use the companion that the disconnection ends, and CLEAR_PERIODIC_MSGS changes its list of periodic
-    // messages while the disconnection empties it. The thread sanitizer tells where any of them meets it.
+    // Each ioctl is asked whether it is repeated on the companion that carries the periodic messages, and the last two
+    // are: they use the companion that the disconnection ends, and CLEAR_PERIODIC_MSGS changes its list of periodic
+    // messages while the disconnection empties it. A periodic message is stopped on the companion too. The thread
+    // sanitizer tells where any of them meets it.
+    constexpr J2534_ULONG AbsentMsgId = 0x7FFF;
     const struct
     {
-        UNUM32 ioctlId;
+        const char* name;
+        J2534_LONG (*call)(J2534_ULONG channel);
         int periodicMsgs;
+        J2534_LONG usual;      ///< the result while the channel is connected
         J2534_LONG raceResult; ///< besides ERR_INVALID_CHANNEL_ID, while the disconnection runs
     } cases[] = {
-        {CLEAR_TX_BUFFER, 1, ERR_INVALID_CHANNEL_ID},
-        {CLEAR_RX_BUFFER, 1, ERR_INVALID_CHANNEL_ID},
-        {CLEAR_PERIODIC_MSGS, 20, ERR_FAILED},
+        {"CLEAR_TX_BUFFER",
+         [](J2534_ULONG channel) { return PassThruIoctl(channel, CLEAR_TX_BUFFER, nullptr, nullptr); }, 1,
+         STATUS_NOERROR, ERR_INVALID_CHANNEL_ID},
+        {"CLEAR_RX_BUFFER",
+         [](J2534_ULONG channel) { return PassThruIoctl(channel, CLEAR_RX_BUFFER, nullptr, nullptr); }, 1,
+         STATUS_NOERROR, ERR_INVALID_CHANNEL_ID},
+        {"CLEAR_PERIODIC_MSGS",
+         [](J2534_ULONG channel) { return PassThruIoctl(channel, CLEAR_PERIODIC_MSGS, nullptr, nullptr); }, 20,
+         STATUS_NOERROR, ERR_FAILED},
+        {"a stop of an absent periodic message",
+         [](J2534_ULONG channel) { return PassThruStopPeriodicMsg(channel, AbsentMsgId); }, 1, ERR_INVALID_MSG_ID,
+         ERR_INVALID_DEVICE_ID}, // the device's answer for a channel that it no longer has
     };
     for (const auto& test : cases)
     {
@@ -184,14 +198,14 @@ TEST_F(Connection, AnIoctlThatItsChannelsDisconnectionMeetsFails)
             const int cancels = m_Pdu.Calls("PDUCancelComPrimitive");
             std::atomic<int> done{0};
             std::atomic<bool> stop{false};
-            auto caller = std::async(std::launch::async, [&done, &stop, ioctlId = test.ioctlId, channel = m_ulChannel] {
+            auto caller = std::async(std::launch::async, [&done, &stop, &test, channel = m_ulChannel] {
                 while (!stop)
                 {
-                    if (const J2534_LONG status = PassThruIoctl(channel, ioctlId, nullptr, nullptr))
+                    if (const J2534_LONG status = test.call(channel); status != test.usual)
                         return status;
                     ++done;
                 }
-                return J2534_LONG{STATUS_NOERROR};
+                return test.usual;
             });
             const CRaiseOnExit stopCaller(stop);
 
@@ -200,8 +214,8 @@ TEST_F(Connection, AnIoctlThatItsChannelsDisconnectionMeetsFails)
                 [&] { return done > round % 3 || m_Pdu.Calls("PDUCancelComPrimitive") > cancels + round % 3; }));
             ASSERT_EQ(PassThruDisconnect(m_ulChannel), STATUS_NOERROR);
             EXPECT_THAT(caller.get(), AnyOf(ERR_INVALID_CHANNEL_ID, test.raceResult))
-                << test.ioctlId << ", round " << round;
-            EXPECT_EQ(PassThruIoctl(m_ulChannel, test.ioctlId, nullptr, nullptr), ERR_INVALID_CHANNEL_ID);
+                << test.name << ", round " << round;
+            EXPECT_EQ(test.call(m_ulChannel), ERR_INVALID_CHANNEL_ID);
             EXPECT_THAT(m_Pdu.Links(), IsEmpty());
         }
     }
