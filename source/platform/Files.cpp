@@ -407,6 +407,31 @@ CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string
     return OpenTrustedFileAt(folder.Get(), name, refusal);
 }
 
+CFileDescriptor OpenCallerFile(const std::string& path)
+{
+    CFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen())
+        return file;
+    struct stat status
+    {
+    };
+    if (fstat(file.Get(), &status) != 0)
+        file.Close();
+    else if (!FindReplaceDistrust(status, geteuid()).empty())
+    {
+        file.Close();
+        errno = EACCES;
+    }
+    else
+    {
+        // The flag only kept the open of a fifo from waiting for its other end.
+        const int flags = fcntl(file.Get(), F_GETFL);
+        if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+            file.Close();
+    }
+    return file;
+}
+
 CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing)
 {
     return OpenOutputFileAt(AT_FDCWD, path, existing);

@@ -81,6 +81,12 @@ std::string FindDirectoryDistrust(const struct stat& status, uid_t user);
 /// `OpenTrustedFile` for the file `name` in `folder`.
 CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string& name, std::string& refusal);
 
+/// Opens for reading a file at a path that a caller names, such as a cache or the source of a transfer. A link is
+/// followed and the file may have any mode, its owner's choice, but what was opened is taken only when it is a regular
+/// file owned by root or by this process's user; a fifo does not block the call. Otherwise the descriptor is closed
+/// and errno tells why (EACCES for what was refused).
+CFileDescriptor OpenCallerFile(const std::string& path);
+
 /// The refusal of `OpenOutputFile` with `ExistingFile::Empty` for an entry of this status, `lstat`'s, seen by a process
 /// whose effective user is `user`: only a regular file of root or `user` is replaced.
 std::string FindReplaceDistrust(const struct stat& status, uid_t user);
