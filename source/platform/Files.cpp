@@ -29,6 +29,13 @@ constexpr mode_t PermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 /// The dot and the random characters that a whole file's new name adds to the target's.
 constexpr std::size_t WholeFileSuffixLength = 7;
 
+/// The folder that holds the last component of `path`.
+std::string FolderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 /// The part of the rule that every entry shares: that no user but root and `user` made it.
 std::string FindOwnerDistrust(const struct stat& status, uid_t user)
 {
@@ -65,6 +72,13 @@ std::string FindDistrust(const struct stat& status, uid_t user)
 namespace
 {
 
+/// Clears `O_NONBLOCK` on `file`, which only kept the open of a fifo or a device from waiting; false when it cannot.
+bool StopNotBlocking(const CFileDescriptor& file)
+{
+    const int flags = fcntl(file.Get(), F_GETFL);
+    return flags >= 0 && fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 /// The refusal of `file`, opened with `O_NONBLOCK`; empty when it is taken, and the flag then cleared.
 std::string CheckOpenedFile(const CFileDescriptor& file)
 {
@@ -72,13 +86,8 @@ std::string CheckOpenedFile(const CFileDescriptor& file)
     {
     };
     std::string refusal = fstat(file.Get(), &status) == 0 ? FindDistrust(status, geteuid()) : std::strerror(errno);
-    if (refusal.empty())
-    {
-        // The flag only kept the open of a fifo from waiting for its other end.
-        const int flags = fcntl(file.Get(), F_GETFL);
-        if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-            refusal = std::strerror(errno);
-    }
+    if (refusal.empty() && !StopNotBlocking(file))
+        refusal = std::strerror(errno);
     return refusal;
 }
 
@@ -289,6 +298,23 @@ bool TakeOverFile(int file, const struct stat& replaced)
     return fchmod(file, mode) == 0;
 }
 
+/// Opens the file `name` in `folder`, a descriptor or AT_FDCWD, with `flags`, without waiting for a device or a fifo to
+/// be ready, and keeps it where `FindOutputDistrust` takes what was opened. Otherwise errno is EEXIST.
+CFileDescriptor OpenOutputFileThereAt(int folder, const std::string& name, int flags)
+{
+    CFileDescriptor file(openat(folder, name.c_str(), flags | O_NONBLOCK, NewFileMode));
+    struct stat status
+    {
+    };
+    if (file.IsOpen() &&
+        (fstat(file.Get(), &status) != 0 || !FindOutputDistrust(status, geteuid()).empty() || !StopNotBlocking(file)))
+    {
+        file.Close();
+        errno = EEXIST;
+    }
+    return file;
+}
+
 /// Replaces the name `name` in `folder`, a descriptor or AT_FDCWD, by a new empty file, where `FindReplaceDistrust`
 /// takes what has the name; the new one takes over what `TakeOverFile` gives, and the old one stays under its other
 /// names. Where nothing has the name, the file is made as `Refuse` makes it. Anything else at the name, such as a link,
@@ -300,6 +326,18 @@ CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
     };
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return CFileDescriptor(errno == ENOENT ? openat(folder, name.c_str(), flags | O_EXCL, NewFileMode) : -1);
+    // A terminal or "/dev/null" is written to as it is: a device is never removed, and has nothing to empty. What
+    // took its place meanwhile is not written over.
+    if (S_ISCHR(status.st_mode))
+    {
+        CFileDescriptor device = OpenOutputFileThereAt(folder, name, flags & ~O_CREAT);
+        if (device.IsOpen() && (fstat(device.Get(), &status) != 0 || !S_ISCHR(status.st_mode)))
+        {
+            device.Close();
+            errno = EEXIST;
+        }
+        return device;
+    }
     if (!FindReplaceDistrust(status, geteuid()).empty())
     {
         errno = EEXIST;
@@ -326,12 +364,7 @@ CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFi
 {
     constexpr int Flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
     if (existing == ExistingFile::Append)
-    {
-        CFileDescriptor file(openat(folder, name.c_str(), Flags | O_APPEND | O_NONBLOCK, NewFileMode));
-        if (file.IsOpen() && !CheckOpenedFile(file).empty())
-            file.Close();
-        return file;
-    }
+        return OpenOutputFileThereAt(folder, name, Flags | O_APPEND);
 
     // Emptying a file in place would empty it under every name that it has.
     if (existing == ExistingFile::Empty)
@@ -340,6 +373,20 @@ CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFi
 }
 
 } // namespace
+
+std::string FindOutputDistrust(const struct stat& status, uid_t user)
+{
+    // A terminal, the console or "/dev/null": written to, never removed or emptied.
+    if (S_ISCHR(status.st_mode))
+        return {};
+    if (!S_ISREG(status.st_mode))
+        return "neither a regular file nor a character device";
+    // Appending under one name would append under every other, which may be another user's.
+    if (status.st_nlink > 1)
+        return "linked under more than one name";
+    // Its mode is its owner's choice: no one else can change what the name is.
+    return FindOwnerDistrust(status, user);
+}
 
 std::string FindReplaceDistrust(const struct stat& status, uid_t user)
 {
@@ -374,9 +421,8 @@ CFileDescriptor OpenTrustedDirectoryOrLink(const std::string& path, std::string&
         return directory;
 
     // Only root or this user can have put the link into a parent that passes the rule.
-    const std::string::size_type slash = path.rfind('/');
-    const std::string parentPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string parentPath = FolderOf(path);
+    const std::string name = path.substr(path.rfind('/') + 1);
     std::string parentRefusal;
     const CFileDescriptor parent = OpenTrustedDirectoryAt(AT_FDCWD, parentPath, false, parentRefusal);
     if (!parent.IsOpen())
@@ -422,13 +468,8 @@ CFileDescriptor OpenCallerFile(const std::string& path)
         file.Close();
         errno = EACCES;
     }
-    else
-    {
-        // The flag only kept the open of a fifo from waiting for its other end.
-        const int flags = fcntl(file.Get(), F_GETFL);
-        if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-            file.Close();
-    }
+    else if (!StopNotBlocking(file))
+        file.Close();
     return file;
 }
 
@@ -445,78 +486,144 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
 namespace
 {
 
-/// Narrows the new file `file` to the permissions of the file that the link at `path` reaches, if any, so that a block
-/// that went into a private file through a link stays private; `WithoutGroup`'s where that file's group is another.
-/// Where the link cannot be followed for another reason than that it leads nowhere, the file is left to its owner.
-bool NarrowToLinkedFile(int file, const std::string& path)
+/// What stands at a whole file's target, as far as it decides what the new file is given. It is looked at when the
+/// object opens and again when it commits.
+struct CTarget
 {
-    struct stat own
+    enum class Kind
+    {
+        Nothing,
+        File,
+        Link,
+    };
+    Kind kind = Kind::Nothing;
+    /// The regular file at the name, or the one that the link reaches.
+    struct stat file
     {
     };
-    if (fstat(file, &own) != 0)
-        return false;
-    mode_t mode = own.st_mode & PermissionBits;
-    struct stat reached
-    {
-    };
-    if (stat(path.c_str(), &reached) != 0)
-    {
-        if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
-            mode &= S_IRWXU;
-    }
-    else if (S_ISREG(reached.st_mode))
-    {
-        mode &= reached.st_mode;
-        if (reached.st_gid != own.st_gid)
-            mode = WithoutGroup(mode);
-    }
-    return fchmod(file, mode) == 0;
+    /// A link that reaches a regular file, and not nothing.
+    bool reachesFile = false;
+    /// A link that cannot be followed for another reason than that it leads nowhere: the file is left to its owner.
+    bool isUnreadable = false;
+    /// The group that a new file in the target's folder is given.
+    gid_t newGroup = 0;
+};
+
+/// The refusal of the regular file of status `file`, in a folder of status `folder` (none where it cannot be looked
+/// at), as one whose owner, group and mode a whole file takes over: in a folder that others than its owner may write,
+/// a file of neither root, `user` nor the folder's owner may have been put there by its owner for that.
+std::string FindHandOverDistrust(const struct stat& file, const struct stat* folder, uid_t user)
+{
+    const bool othersMayWrite = folder == nullptr || (folder->st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (othersMayWrite && file.st_uid != 0 && file.st_uid != user &&
+        (folder == nullptr || file.st_uid != folder->st_uid))
+        return "owned by user " + std::to_string(file.st_uid) + " in a folder that others may write";
+    return {};
 }
 
-/// Readies the new file `file` to take the place of what is at `path` now; false where that is neither a regular file
-/// nor a link, which is not the caller's to lose, or when what it passes on cannot be given. Where nothing is there,
-/// the file keeps no more than a new one would have.
-bool TakeThePlaceOf(int file, const std::string& path)
+/// Looks at what stands at `path`; false where a whole file may not take its place: anything but nothing, a regular
+/// file or a link that reaches one or nothing, such as a device, a fifo or a link to either, which is not the caller's
+/// to lose, and a file that `FindHandOverDistrust` refuses.
+bool LookAtTarget(const std::string& path, CTarget& target)
 {
-    struct stat target
+    struct stat folder
     {
     };
-    if (lstat(path.c_str(), &target) == 0)
+    const bool hasFolder = stat(FolderOf(path).c_str(), &folder) == 0;
+    target.newGroup = hasFolder && (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : getegid();
+
+    struct stat entry
     {
-        if (S_ISREG(target.st_mode))
-            return TakeOverFile(file, target);
-        return S_ISLNK(target.st_mode) && NarrowToLinkedFile(file, path);
+    };
+    if (lstat(path.c_str(), &entry) != 0)
+    {
+        target.kind = CTarget::Kind::Nothing;
+        return errno == ENOENT;
+    }
+    if (S_ISREG(entry.st_mode))
+    {
+        target.kind = CTarget::Kind::File;
+        target.file = entry;
+        return FindHandOverDistrust(entry, hasFolder ? &folder : nullptr, geteuid()).empty();
+    }
+    if (!S_ISLNK(entry.st_mode))
+        return false;
+
+    target.kind = CTarget::Kind::Link;
+    if (stat(path.c_str(), &target.file) != 0)
+    {
+        target.isUnreadable = errno != ENOENT && errno != ENOTDIR && errno != ELOOP;
+        return true;
+    }
+    target.reachesFile = true;
+    return S_ISREG(target.file.st_mode);
+}
+
+/// The permissions of a new file that takes the place of the link `target`, in the group `group`: no more than those
+/// of the file that it reaches, where it reaches one, so that a block that went into a private file through a link
+/// stays private; `WithoutGroup`'s where that file's group is another.
+mode_t NarrowToLinkedFile(mode_t mode, const CTarget& target, gid_t group)
+{
+    if (target.isUnreadable)
+        return mode & S_IRWXU;
+    if (!target.reachesFile)
+        return mode;
+    mode &= target.file.st_mode & PermissionBits;
+    return target.file.st_gid == group ? mode : WithoutGroup(mode);
+}
+
+/// Narrows the new file `file` as `NarrowToLinkedFile` does, for the group that it has.
+bool NarrowToLinkedFile(int file, const CTarget& target)
+{
+    struct stat own
+    {
+    };
+    return fstat(file, &own) == 0 &&
+           fchmod(file, NarrowToLinkedFile(own.st_mode & PermissionBits, target, own.st_gid)) == 0;
+}
+
+/// Readies the new file `file` to take the place of what is at `path` now; false where `LookAtTarget` refuses it, or
+/// when what it passes on cannot be given. Where nothing is there, the file keeps no more than a new one would have.
+bool TakeThePlaceOf(int file, const std::string& path)
+{
+    CTarget target;
+    if (!LookAtTarget(path, target))
+        return false;
+    switch (target.kind)
+    {
+    case CTarget::Kind::File:
+        return TakeOverFile(file, target.file);
+    case CTarget::Kind::Link:
+        return NarrowToLinkedFile(file, target);
+    case CTarget::Kind::Nothing:
+        break;
     }
     struct stat own
     {
     };
-    return errno == ENOENT && fstat(file, &own) == 0 && fchmod(file, own.st_mode & NewFileMode) == 0;
+    return fstat(file, &own) == 0 && fchmod(file, own.st_mode & NewFileMode) == 0;
 }
 
 } // namespace
 
 CWholeFile::CWholeFile(std::string path) : m_strPath(std::move(path))
 {
-    // A device or a fifo at the target fails the call before any work. What is there at the end decides the rest.
-    struct stat status
-    {
-    };
-    bool replacesFile = false;
-    if (lstat(m_strPath.c_str(), &status) == 0)
-    {
-        if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
-            return;
-        replacesFile = S_ISREG(status.st_mode);
-    }
-    else if (errno != ENOENT)
+    // What the target refuses fails the call before any work. What is there at the end decides the rest.
+    CTarget target;
+    if (!LookAtTarget(m_strPath, target))
         return;
 
     // Made with no more than the umask leaves of the mode that it is to have, and no group bits for a group that they
     // were not meant for, so that it is never wider meanwhile. The target's own name may be as long as a folder takes
     // one; then it is cut to leave room for the suffix.
-    const mode_t mode = replacesFile ? ModeBeforeTakeOver(status) : NewFileMode;
+    const mode_t mode = target.kind == CTarget::Kind::File   ? ModeBeforeTakeOver(target.file)
+                        : target.kind == CTarget::Kind::Link ? NarrowToLinkedFile(NewFileMode, target, target.newGroup)
+                                                             : NewFileMode;
     m_file =
         CreateUniqueFileAt(AT_FDCWD, CutLastComponent(m_strPath, NAME_MAX - WholeFileSuffixLength), mode, m_strNewPath);
+    // A group other than the folder promised narrows it at once.
+    if (IsOpen() && target.kind == CTarget::Kind::Link && !NarrowToLinkedFile(m_file.Get(), target))
+        GiveUp();
 }
 
 CWholeFile::~CWholeFile()

@@ -87,22 +87,28 @@ CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string
 /// and errno tells why (EACCES for what was refused).
 CFileDescriptor OpenCallerFile(const std::string& path);
 
+/// The refusal of `OpenOutputFile` with `ExistingFile::Append` for the file of this status that it opened, seen by a
+/// process whose effective user is `user`: a character device, such as a terminal, the console or "/dev/null", or a
+/// regular file with no other name that belongs to root or `user`, whatever its mode.
+std::string FindOutputDistrust(const struct stat& status, uid_t user);
 /// The refusal of `OpenOutputFile` with `ExistingFile::Empty` for an entry of this status, `lstat`'s, seen by a process
 /// whose effective user is `user`: only a regular file of root or `user` is replaced.
 std::string FindReplaceDistrust(const struct stat& status, uid_t user);
 
-/// What `OpenOutputFile` does with a file that is there already.
+/// What `OpenOutputFile` does with a file that is there already. A character device at the name, such as a terminal,
+/// is written to in either of the first two, and never removed or emptied.
 enum class ExistingFile
 {
-    Append, ///< only to a file that `OpenTrustedFile` would take; a fifo does not block the call
+    Append, ///< only to a file that `FindOutputDistrust` takes; a fifo or a device does not block the call
     Empty,  ///< a regular file of root or this user is replaced by a new one with its permissions, owner and group,
             ///< as far as this process may give them (where the group stays another, its bits are dropped); it stays
-            ///< as it was under any other name, and also where no new one can be made. Anything else is refused
+            ///< as it was under any other name, and also where no new one can be made. Anything else but a
+            ///< character device is refused
     Refuse, ///< the open fails: only a new file is taken
 };
 
-/// Opens a file for writing without following a link at its name, and creates a missing one that only its owner can
-/// write. A file that is refused leaves the descriptor closed.
+/// Opens a file for writing without following a link at its name or becoming its controlling terminal, and creates a
+/// missing one that only its owner can write. A file that is refused leaves the descriptor closed, errno EEXIST.
 CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing);
 /// The same for the file `name` in `folder`.
 CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing);
@@ -110,12 +116,14 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
 /// A whole file that is to take the place of the file or link at `path`. It is written under a new name beside `path`,
 /// made with `O_EXCL` from the target's name (cut where it would not fit, where a character begins) and a random
 /// suffix, and `Commit` renames it over `path` once it is complete: a link at `path` is replaced, not followed, and
-/// until then `path` keeps what it had. What is at `path` when it commits decides: a file passes on its permissions,
-/// past the umask, and its owner and group as far as this process may give them (where the group stays another, its
-/// bits are dropped), a link no more than the permissions of the file that it reaches, and a new file has no more than
-/// what the umask leaves of mode 0644. Anything else, such as a device,
-/// a fifo or a directory, is refused and left as it is: when it is there from the start, the object is not open. The
-/// new name is removed when the object ends uncommitted. One thread at a time.
+/// until then `path` keeps what it had. What is at `path` decides, when the object opens and again when it commits: a
+/// regular file passes on its permissions, past the umask, and its owner and group as far as this process may give
+/// them (where the group stays another, its bits are dropped); a link to a regular file passes on no more than that
+/// file's permissions, and a link to nothing or nothing at all no more than what the umask leaves of mode 0644. The new
+/// name is never more open meanwhile. Anything else, such as a device, a fifo, a link to either, or in a folder that
+/// others than its owner may write a file of another user than root, this one and the folder's owner, is refused and
+/// left as it is: when it is there from the start, the object is not open. The new name is removed when the object
+/// ends uncommitted. One thread at a time.
 class CWholeFile
 {
 public:

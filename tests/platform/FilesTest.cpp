@@ -96,7 +96,8 @@ TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFileOrFolder)
     } kinds[] = {{S_IFREG | 0644, platform::FindDistrust},
                  {S_IFDIR | 0755, platform::FindDirectoryDistrust},
                  {S_IFREG | 0644, platform::FindMarkerDistrust},
-                 {S_IFREG | 0664, platform::FindReplaceDistrust}};
+                 {S_IFREG | 0664, platform::FindReplaceDistrust},
+                 {S_IFREG | 0664, platform::FindOutputDistrust}};
     for (const auto& kind : kinds)
         for (const auto& row : cases)
         {
@@ -307,8 +308,10 @@ TEST(PlatformFiles, EmptyingTakesTheNameOnlyFromARegularFileOfThisUserOrRoot)
         const struct stat planted = StatusOf(Place);
         const bool replaced = form.isOwnFile;
 
+        // A device is written to as it is.
         const std::vector<std::string> names = ListDeviceDirectory("/tmp");
-        EXPECT_EQ(platform::OpenOutputFile(DevicePath(Place), platform::ExistingFile::Empty).IsOpen(), replaced);
+        EXPECT_EQ(platform::OpenOutputFile(DevicePath(Place), platform::ExistingFile::Empty).IsOpen(),
+                  replaced || form.takesOutput);
         EXPECT_EQ(ListDeviceDirectory("/tmp"), names);
         const struct stat left = StatusOf(Place);
         EXPECT_EQ(left.st_mode, planted.st_mode);
@@ -348,18 +351,39 @@ TEST(PlatformFiles, WholeFileTakesThePlaceOfAFileOrLinkOnlyOnceCommitted)
     forms.insert(forms.begin(), {"nothing", false, [](const std::string&, const std::string&) {}});
     if (std::optional<CUntrustedForm> device = DeviceForm())
         forms.push_back(*device);
+    // A link to what is neither a regular file nor nothing, as "/dev/stdout" may be, stands for that at the name.
+    const auto linkTo = [](const char* name, std::function<void(const std::string&)> plantEnd) {
+        return CUntrustedForm{name, false, [plantEnd](const std::string& path, const std::string&) {
+                                  MakeDeviceDirectory("/tmp/ends");
+                                  plantEnd("/tmp/ends/end");
+                                  PlantLink(path, "/tmp/ends/end");
+                              }};
+    };
+    forms.push_back(linkTo("a link to nothing", [](const std::string&) {}));
+    forms.push_back(linkTo("a link to a directory", [](const std::string& end) { MakeDeviceDirectory(end); }));
+    forms.push_back(linkTo("a link to a fifo",
+                           [](const std::string& end) { ASSERT_EQ(mkfifo(DevicePath(end).c_str(), 0600), 0); }));
+    if (std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(
+            linkTo("a link to a device", [plant = device->plant](const std::string& end) { plant(end, ""); }));
     for (const CUntrustedForm& form : forms)
     {
         SCOPED_TRACE(form.name);
         RemoveDeviceEntry("/tmp/whole");
+        RemoveDeviceEntry("/tmp/ends");
         MakeDeviceDirectory("/tmp/whole");
         form.plant(Target, "planted");
         struct stat planted
         {
         };
         const bool found = lstat(DevicePath(Target).c_str(), &planted) == 0;
-        // A device, a fifo or a directory is not the caller's to lose.
-        const bool replaced = !found || S_ISREG(planted.st_mode) || S_ISLNK(planted.st_mode);
+        struct stat reached
+        {
+        };
+        const bool reaches = stat(DevicePath(Target).c_str(), &reached) == 0;
+        // A device, a fifo or a directory is not the caller's to lose, nor is one that a link leads to.
+        const bool replaced = !found || S_ISREG(planted.st_mode) || (S_ISLNK(planted.st_mode) && !reaches) ||
+                              (S_ISLNK(planted.st_mode) && S_ISREG(reached.st_mode));
         const std::vector<std::string> names = ListDeviceDirectory("/tmp/whole");
         {
             platform::CWholeFile uncommitted(DevicePath(Target));
@@ -390,6 +414,7 @@ TEST(PlatformFiles, WholeFileTakesThePlaceOfAFileOrLinkOnlyOnceCommitted)
     }
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
     RemoveDeviceEntry("/tmp/whole");
+    RemoveDeviceEntry("/tmp/ends");
 }
 
 TEST(PlatformFiles, WholeFileTakesOnWhatIsAtItsTargetWhenItCommits)
@@ -408,6 +433,12 @@ TEST(PlatformFiles, WholeFileTakesOnWhatIsAtItsTargetWhenItCommits)
         PlantLink(Target, LinkTarget);
     };
     const auto removal = [&] { RemoveDeviceEntry(Target); };
+    const auto linkToFifo = [&] {
+        RemoveDeviceEntry(Target);
+        MakeDeviceDirectory("/tmp/ends");
+        ASSERT_EQ(mkfifo(DevicePath("/tmp/ends/fifo").c_str(), 0600), 0);
+        PlantLink(Target, "/tmp/ends/fifo");
+    };
     const struct
     {
         const char* name;
@@ -424,8 +455,10 @@ TEST(PlatformFiles, WholeFileTakesOnWhatIsAtItsTargetWhenItCommits)
         {"a file made private meanwhile", file(0644), file(0600), 022, 0604, 0600},
         {"a private file put there meanwhile", nothing, file(0600), 022, 0644, 0600},
         {"a file removed meanwhile", file(0755), removal, 022, 0705, 0604}, // the umask is not read again
-        {"a link to a private file", linkToPrivateFile, nothing, 022, 0644, 0600},
+        {"a link to a private file", linkToPrivateFile, nothing, 022, 0600, 0600},
+        {"a link to a private file under a narrow umask", linkToPrivateFile, nothing, 077, 0600, 0600},
         {"a fifo put there meanwhile", file(0644), fifo, 022, 0604, 0},
+        {"a link to a fifo put there meanwhile", file(0644), linkToFifo, 022, 0604, 0},
     };
     for (const auto& row : cases)
     {
@@ -452,10 +485,11 @@ TEST(PlatformFiles, WholeFileTakesOnWhatIsAtItsTargetWhenItCommits)
             EXPECT_EQ(ReadDeviceFile(Target), "new");
         }
         else
-            EXPECT_TRUE(S_ISFIFO(ModeOf(Target)));
+            EXPECT_FALSE(S_ISREG(ModeOf(Target)));
     }
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "private");
     RemoveDeviceEntry("/tmp/whole");
+    RemoveDeviceEntry("/tmp/ends");
 }
 
 // Only where the machine has a second user and group: a user namespace that maps only root has none.
@@ -481,6 +515,62 @@ TEST(PlatformFiles, AFileThatTakesTheTargetsPlaceKeepsItsOwnerAndGroup)
     EXPECT_EQ(StatusOf(Target).st_gid, OtherUser);
     EXPECT_EQ(ModeOf(Target), S_IFREG | 0640);
     RemoveDeviceEntry("/tmp/whole");
+}
+
+// In a folder that others may write, another user could have put a file at the name to be handed what is written.
+TEST(PlatformFiles, AWholeFileTakesNothingFromAFileThatAnotherUserCouldHavePlanted)
+{
+    constexpr char Folder[] = "/tmp/shared";
+    constexpr char Target[] = "/tmp/shared/file";
+    RemoveDeviceEntry(Folder);
+    MakeDeviceDirectory(Folder);
+    if (!GiveToOtherUser(Folder))
+        GTEST_SKIP() << "this machine knows no user besides root";
+    const struct
+    {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        bool isPlantedMeanwhile;
+        bool isTaken;
+    } cases[] = {
+        {"a folder that everyone may write", 01777, 0, OtherUser, false, false},
+        {"a folder that its group may write", 0775, 0, OtherUser, false, false},
+        {"a file put there while it is written", 01777, 0, OtherUser, true, false},
+        {"a folder of the file's owner", 01777, OtherUser, OtherUser, false, true},
+        {"a folder that only its owner may write", 0755, 0, OtherUser, false, true},
+        {"a file of this user's", 01777, OtherUser, 0, false, true},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        RemoveDeviceEntry(Folder);
+        MakeDeviceDirectory(Folder);
+        ASSERT_EQ(chown(DevicePath(Folder).c_str(), row.folderOwner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chmod(DevicePath(Folder).c_str(), row.folderMode), 0);
+        const auto plant = [&] {
+            const std::string path = WriteDeviceFile(Target, "planted");
+            ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+            ASSERT_EQ(chown(path.c_str(), row.fileOwner, row.fileOwner), 0);
+        };
+        if (!row.isPlantedMeanwhile)
+            plant();
+
+        platform::CWholeFile whole(DevicePath(Target));
+        EXPECT_EQ(whole.IsOpen(), row.isTaken || row.isPlantedMeanwhile);
+        if (row.isPlantedMeanwhile)
+            plant();
+        EXPECT_EQ(whole.Write("new", 3) && whole.Commit(), row.isTaken);
+
+        EXPECT_EQ(ListDeviceDirectory(Folder), std::vector<std::string>{"file"});
+        EXPECT_EQ(ReadDeviceFile(Target), row.isTaken ? "new" : "planted");
+        const struct stat left = StatusOf(Target);
+        EXPECT_EQ(left.st_uid, row.fileOwner);
+        EXPECT_EQ(left.st_gid, row.fileOwner);
+        EXPECT_EQ(left.st_mode, S_IFREG | 0666);
+    }
+    RemoveDeviceEntry(Folder);
 }
 
 TEST(PlatformFiles, WholeFileTakesANameAsLongAsAnyThatTheFolderHolds)

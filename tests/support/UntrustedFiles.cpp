@@ -47,9 +47,11 @@ std::vector<CUntrustedForm> UntrustedForms()
         {"a hard link", false,
          [](const std::string& path, const std::string& contents) { PlantLink(path, contents, true); }, false, true},
         {"group-writable", false,
-         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0775); }, true, true},
+         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0775); }, true, true,
+         true},
         {"world-writable", false,
-         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0757); }, true, true},
+         [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0757); }, true, true,
+         true},
         {"a directory", true, [](const std::string& path, const std::string&) { MakeDeviceDirectory(path); }, true},
         {"a fifo", false,
          [](const std::string& path, const std::string&) {
@@ -81,10 +83,15 @@ std::optional<CUntrustedForm> DeviceForm()
     dev_t device = makedev(NullMajor, NullMinor);
     if (!canMake(device) && !canMake(device = makedev(0, 0)))
         return std::nullopt;
-    return CUntrustedForm{"a device", false, [device](const std::string& path, const std::string&) {
+    return CUntrustedForm{"a device",
+                          false,
+                          [device](const std::string& path, const std::string&) {
                               MakeDeviceDirectory(path.substr(0, path.rfind('/')));
                               mknod(platform::DevicePath(path).c_str(), S_IFCHR | 0666, device);
-                          }};
+                          },
+                          false,
+                          false,
+                          device == makedev(NullMajor, NullMinor)};
 }
 
 void PlantLink(const std::string& path, const std::string& target)

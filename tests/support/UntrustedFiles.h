@@ -19,6 +19,9 @@ struct CUntrustedForm
     bool marks = false;
     /// A regular file of root or this user, which a file written anew at a caller's path may take the place of.
     bool isOwnFile = false;
+    /// Output is written into it as it stands: a regular file of root or this user with no other name, whatever its
+    /// mode, or a device that a driver serves.
+    bool takesOutput = false;
 };
 
 /// A symbolic and a hard link to a good file, a file that its group or everyone may write, one of another user where

@@ -8,13 +8,27 @@
 
 #include <optional>
 
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing::EndsWith;
 
 namespace
 {
+
+struct stat StatusOf(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
 
 std::string ToColumn(std::string text)
 {
@@ -193,21 +207,26 @@ TEST_F(Monitor, TraceGoesIntoNoFileThatAnotherUserCouldHavePlanted)
             m_monitor.WriteMonitorStrToFile("written");
             m_monitor.CloseMonitorOutputFile();
 
-            // One that is appended to must be trusted as it is. One that is replaced is made anew, and only a regular
-            // file of this user or root is removed for it: a link, a device or a fifo stays as it was.
-            const bool traced = mode == CMonitor::MODE_REPLACE && form.isOwnFile;
+            // One that is appended to is a file of this user or root with no other name, whatever its mode, or a
+            // device. One that is replaced is made anew, and only a regular file of this user or root is removed for
+            // it: a link, a device or a fifo stays as it was, and a device is written to.
+            const bool replaced = mode == CMonitor::MODE_REPLACE && form.isOwnFile;
+            const bool traced = replaced || form.takesOutput;
             EXPECT_EQ(out.empty(), !traced);
             struct stat left
             {
             };
             ASSERT_EQ(lstat(platform::DevicePath("/tmp/trace").c_str(), &left), 0);
-            if (traced)
+            if (replaced)
                 EXPECT_EQ(ReadDeviceFile("/tmp/trace"), "written\n");
             else
             {
                 EXPECT_EQ(left.st_ino, planted.st_ino);
                 EXPECT_EQ(left.st_mode, planted.st_mode);
-                EXPECT_EQ(left.st_size, planted.st_size);
+                if (S_ISREG(planted.st_mode))
+                {
+                    EXPECT_EQ(ReadDeviceFile("/tmp/trace"), traced ? "plantedwritten\n" : "planted");
+                }
             }
             if (DeviceFileExists(LinkTarget))
             {
@@ -216,6 +235,37 @@ TEST_F(Monitor, TraceGoesIntoNoFileThatAnotherUserCouldHavePlanted)
         }
     }
     RemoveDeviceEntry("/tmp/trace");
+}
+
+// A pseudo-terminal of the test's own stands for a console or a serial line.
+TEST_F(Monitor, TraceReachesATerminalInEitherModeAndLeavesItThere)
+{
+    const CFileDescriptor terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(terminal.IsOpen());
+    ASSERT_EQ(grantpt(terminal.Get()), 0);
+    ASSERT_EQ(unlockpt(terminal.Get()), 0);
+    const std::string name = ptsname(terminal.Get());
+    const struct stat before = StatusOf(name);
+    for (const int mode : {0, CMonitor::MODE_REPLACE})
+    {
+        SCOPED_TRACE(mode);
+        m_monitor.OpenMonitorOutputFile(name.c_str(), mode, 2, 0, 0);
+        std::string out;
+        m_monitor.Display_String("v", out, "shown only with a file");
+        EXPECT_FALSE(out.empty());
+        m_monitor.WriteMonitorStrToFile("written");
+        m_monitor.CloseMonitorOutputFile();
+
+        // The terminal turns the line end into a carriage return and a line feed.
+        pollfd ready{terminal.Get(), POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 5000), 1);
+        char arrived[32] = {};
+        EXPECT_EQ(read(terminal.Get(), arrived, sizeof arrived - 1), 9);
+        EXPECT_STREQ(arrived, "written\r\n");
+        const struct stat after = StatusOf(name);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
 }
 
 TEST(MonitorWithoutRegisters, TimesStayZero)
