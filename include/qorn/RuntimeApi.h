@@ -309,9 +309,11 @@ QORN_EXPORT UNUM32 QuvRtGetClientInfo(UNUM32 hVCI, const char* pszName, UNUM32 l
                                       QUV_RT_CLIENT_ACCESS_ITEM* pAccess);
 
 /* As QuvRtGetClientInfo, into the file `pszDirectory`/`pszName`, which is created or replaced once the whole block has
- * arrived; a failed transfer leaves it as it was. A file that it replaces keeps its permissions, and a new one has
- * what the umask leaves of 0644; anything else at the name but a link, such as a fifo or a device, fails the transfer
- * and stays. The directory must exist, and the name must have no ".." component. */
+ * arrived; a failed transfer leaves it as it was. A file that it replaces keeps its permissions, a link to a file no
+ * more than that file's, and a new one has what the umask leaves of 0644. Anything else at the name, such as a fifo, a
+ * device or a link to either, and in a folder that others may write a file of a user other than root, the caller and
+ * the folder's owner, fails the transfer and stays. The directory must exist, and the name must have no ".."
+ * component. */
 QORN_EXPORT UNUM32 QuvRtGetClientInfoFile(UNUM32 hVCI, const char* pszName, UNUM32 location, const char* pszDirectory,
                                           QUV_RT_CLIENT_ACCESS_ITEM* pAccess);
 
