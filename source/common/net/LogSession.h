@@ -34,9 +34,14 @@ public:
     unsigned int GetSessionId() const { return m_uiSessionId; }
 
     /// Listens, and creates "<remote>/<session or system>/<date>/<name>..<id>..<h>-<m>-<s>.txt" under the working
-    /// directory anew: whatever had that name, a link included, is removed first, and nothing is written through a
-    /// link. 0, the socket's code, or -1; also for a name with a slash and a path of more than 99 characters.
+    /// directory. Each folder is made or opened inside the one above, following no link, and taken only where it is a
+    /// directory of root or this user. Nothing that has the file's name is removed: the file then takes the name with
+    /// "..2" before ".txt", or the next number up to `MaxFileNames`. 0, the socket's code, or -1; also for a remote
+    /// address or a name with a slash and for a path of more than 99 characters.
     int Initialize(const char* remote, const char* name, bool isSession);
+
+    /// The names that a session's file may take: its own and the numbered ones after it.
+    static constexpr unsigned int MaxFileNames = 100;
 
     int OnDataReceived(CArchiveBuffer& in, CArchiveBuffer& out, const char* remote, const char* local) override;
     int OnErrorDetected(int error) override;

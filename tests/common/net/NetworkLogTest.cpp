@@ -17,6 +17,9 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -27,6 +30,8 @@ using testing::MatchesRegex;
 
 namespace
 {
+/// The longest path that a session's file may have.
+constexpr std::size_t MaxPath = 99;
 const std::string Header = "Seq Num\tLocal ts\tTask ID\tRem ts\tType\tSource\tMessage\n";
 
 CLogEvent Event(const std::string& message)
@@ -81,17 +86,49 @@ protected:
         EXPECT_EQ(client.Recv(1), Bytes{}) << request;
     }
 
-    /// Calls `use` with the path of every name that the file of session 0 named "x" from 10.0.0.1, a system session,
-    /// can get in the next minute.
-    static void ForEachNameOfTheNextMinute(const std::function<void(const std::string&)>& use)
+    /// Calls `use` with the path of every name that the file of session 0 named `name` from 10.0.0.1, a system session,
+    /// can get in the next minute: with `numbered`, also the names with "..2" to "..<MaxFileNames>" before ".txt".
+    static void ForEachNameOfTheNextMinute(const std::function<void(const std::string&)>& use,
+                                           const std::string& name = "x", bool numbered = false)
     {
         for (std::time_t now = std::time(nullptr), moment = now; moment < now + 60; ++moment)
         {
-            char path[100];
-            std::strftime(path, sizeof path, "10.0.0.1/system/%F/x..0..%-H-%-M-%-S.txt", std::localtime(&moment));
-            use(path);
+            char date[32];
+            char time[16];
+            std::strftime(date, sizeof date, "10.0.0.1/system/%F/", std::localtime(&moment));
+            std::strftime(time, sizeof time, "%-H-%-M-%-S", std::localtime(&moment));
+            const std::string stem = date + name + "..0.." + time;
+            use(stem + ".txt");
+            for (unsigned int number = 2; numbered && number <= CLogSession::MaxFileNames; ++number)
+                use(stem + ".." + std::to_string(number) + ".txt");
         }
     }
+
+    /// The dates of the folder that a session's file gets in the next minute.
+    static std::set<std::string> DatesOfTheNextMinute()
+    {
+        std::set<std::string> dates;
+        for (const std::time_t moment : {std::time(nullptr), std::time(nullptr) + 60})
+        {
+            char date[16];
+            std::strftime(date, sizeof date, "%F", std::localtime(&moment));
+            dates.insert(date);
+        }
+        return dates;
+    }
+
+    /// What is at `path`, a link not followed; zero where nothing is.
+    static std::pair<ino_t, mode_t> Entry(const std::string& path)
+    {
+        struct stat status
+        {
+        };
+        if (lstat(path.c_str(), &status) != 0)
+            return {};
+        return {status.st_ino, status.st_mode};
+    }
+
+    static mode_t Mode(const std::string& path) { return Entry(path).second; }
 };
 
 class CFailureWatch : public INetLogMgr
@@ -230,16 +267,28 @@ TEST_F(NetworkLog, ServiceStartsAgainAfterAConnectionThatItEnded)
     ASSERT_EQ(StartLogManager(), 0);
 }
 
-TEST_F(NetworkLog, SessionWhoseFileCannotBeOpenedFails)
+TEST_F(NetworkLog, SessionWhoseFileGetsNoFreeNameFails)
 {
-    ForEachNameOfTheNextMinute([](const std::string& path) { std::filesystem::create_directories(path); });
+    // A long name leaves room for the first few numbers at most: the limit on the path holds for them too.
+    const std::string path = "10.0.0.1/system/YYYY-MM-DD/..0..HH-MM-SS.txt";
+    for (const std::string& name : {std::string("x"), std::string(MaxPath - path.size(), 'n')})
+    {
+        SCOPED_TRACE(name);
+        ForEachNameOfTheNextMinute(
+            [](const std::string& taken) {
+                if (taken.size() <= MaxPath)
+                    std::filesystem::create_directories(taken);
+            },
+            name, true);
 
-    const CResourceCheck resources;
-    CFailureWatch manager;
-    CLogSession session(&manager);
-    session.SetPortNumber(22136);
-    EXPECT_EQ(session.Initialize("10.0.0.1", "x", false), -1);
-    EXPECT_TRUE(resources.NothingLeft());
+        const CResourceCheck resources;
+        CFailureWatch manager;
+        CLogSession session(&manager);
+        session.SetPortNumber(22136);
+        EXPECT_EQ(session.Initialize("10.0.0.1", name.c_str(), false), -1);
+        EXPECT_TRUE(resources.NothingLeft());
+        std::filesystem::remove_all("10.0.0.1");
+    }
 }
 
 TEST_F(NetworkLog, UnreadableDatagramsAreDroppedAndReceptionGoesOn)
@@ -273,14 +322,19 @@ TEST_F(NetworkLog, UnreadableDatagramsAreDroppedAndReceptionGoesOn)
     EXPECT_THAT(Read(path), MatchesRegex(Header + "7\t[0-9]+\\.[0-9]{6}\tone(9\t[0-9]+\\.[0-9]{6}\tx{150})+"));
 }
 
-TEST_F(NetworkLog, SessionFileIsCreatedAnewInPlaceOfWhatHadItsName)
+TEST_F(NetworkLog, SessionFileTakesTheNextNameAndLeavesWhatHadItsName)
 {
-    for (const CUntrustedForm& form : UntrustedForms())
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    if (const std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(*device);
+    for (const CUntrustedForm& form : forms)
     {
-        if (form.staysInPlace)
-            continue; // which fails the set-up, as a test above shows
         SCOPED_TRACE(form.name);
-        ForEachNameOfTheNextMinute([&](const std::string& path) { form.plant("/tmp/net-log/" + path, "planted"); });
+        std::map<std::string, std::pair<ino_t, mode_t>> planted;
+        ForEachNameOfTheNextMinute([&](const std::string& path) {
+            form.plant("/tmp/net-log/" + path, "planted");
+            planted[path] = Entry(path);
+        });
         {
             CFailureWatch manager;
             CLogSession session(&manager);
@@ -288,20 +342,100 @@ TEST_F(NetworkLog, SessionFileIsCreatedAnewInPlaceOfWhatHadItsName)
             ASSERT_EQ(session.Initialize("10.0.0.1", "x", false), 0);
         }
 
-        // Only this process can write the new file, and what had its name is gone, not written through.
+        // What had the name is as it was; the file, which only this process can write, has the name after it.
         std::vector<std::string> created;
-        ForEachNameOfTheNextMinute([&](const std::string& path) {
+        for (const auto& [path, entry] : planted)
+        {
+            EXPECT_EQ(Entry(path), entry) << path;
+            const std::string next = path.substr(0, path.size() - 4) + "..2.txt";
             struct stat status
             {
             };
-            if (lstat(path.c_str(), &status) == 0 && status.st_mode == (S_IFREG | 0644) && status.st_uid == geteuid() &&
-                Read(path) == Header)
-                created.push_back(path);
-        });
+            if (lstat(next.c_str(), &status) == 0 && status.st_mode == (S_IFREG | 0644) && status.st_uid == geteuid() &&
+                Read(next) == Header)
+                created.push_back(next);
+        }
         EXPECT_EQ(created.size(), 1u);
         std::filesystem::remove_all("10.0.0.1");
     }
     EXPECT_EQ(ReadDeviceFile(LinkTarget), "planted");
+}
+
+TEST_F(NetworkLog, SessionFoldersFollowNoLinkAndAreOnlyThisUsersOrRoots)
+{
+    // Anyone may write the working directory, which the service does not make.
+    ASSERT_EQ(chmod(".", 01777), 0);
+    const std::string privateFolder = platform::DevicePath("/etc/private");
+    MakeDeviceDirectory("/etc/private");
+    chmod(privateFolder.c_str(), 0700);
+
+    std::vector<std::pair<const char*, std::function<void(const std::string&)>>> plants = {
+        {"a link to a private folder", [](const std::string& path) { PlantLink(path, "/etc/private"); }},
+        {"a link to nothing", [](const std::string& path) { PlantLink(path, "/etc/nothing"); }},
+        {"a file", [](const std::string& path) { WriteDeviceFile(path, "in the way"); }},
+    };
+    MakeDeviceDirectory("/tmp/owner-probe");
+    if (GiveToOtherUser("/tmp/owner-probe"))
+        plants.emplace_back("another user's folder", [](const std::string& path) {
+            MakeDeviceDirectory(path);
+            GiveToOtherUser(path);
+        });
+    RemoveDeviceEntry("/tmp/owner-probe");
+
+    std::vector<std::string> dateFolders;
+    for (const std::string& date : DatesOfTheNextMinute())
+        dateFolders.push_back("10.0.0.1/system/" + date);
+    const std::vector<std::vector<std::string>> steps = {{"10.0.0.1"}, {"10.0.0.1/system"}, dateFolders};
+
+    for (const auto& [name, plant] : plants)
+        for (const std::vector<std::string>& step : steps)
+        {
+            SCOPED_TRACE(std::string(name) + " at " + step.front());
+            std::map<std::string, std::pair<ino_t, mode_t>> planted;
+            for (const std::string& folder : step)
+            {
+                plant("/tmp/net-log/" + folder);
+                planted[folder] = Entry(folder);
+            }
+            {
+                CFailureWatch manager;
+                CLogSession session(&manager);
+                session.SetPortNumber(22136);
+                EXPECT_EQ(session.Initialize("10.0.0.1", "x", false), -1);
+            }
+
+            for (const auto& [folder, entry] : planted)
+                EXPECT_EQ(Entry(folder), entry) << folder;
+            EXPECT_TRUE(std::filesystem::is_empty(privateFolder));
+            EXPECT_FALSE(DeviceFileExists("/etc/nothing"));
+            for (const std::string& file : Files())
+                EXPECT_EQ(file.find("/x.."), std::string::npos) << file;
+            std::filesystem::remove_all("10.0.0.1");
+        }
+}
+
+TEST_F(NetworkLog, SessionTakesFoldersOfItsOwnWhateverTheirModeAndMakesNewOnesAsTheUmaskLeavesThem)
+{
+    // An earlier run under a umask of 0 left folders that anyone may write.
+    for (const char* folder : {"10.0.0.1", "10.0.0.1/session"})
+    {
+        std::filesystem::create_directory(folder);
+        chmod(folder, 0777);
+    }
+    CFailureWatch manager;
+    CLogSession session(&manager);
+    session.SetPortNumber(22136);
+    const mode_t umaskBefore = umask(077);
+    const int result = session.Initialize("10.0.0.1", "x", true);
+    umask(umaskBefore);
+    ASSERT_EQ(result, 0);
+
+    const std::vector<std::string> files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Mode("10.0.0.1"), S_IFDIR | 0777);
+    EXPECT_EQ(Mode("10.0.0.1/session"), S_IFDIR | 0777);
+    EXPECT_EQ(Mode(files[0].substr(0, files[0].rfind('/'))), S_IFDIR | 0700);
+    EXPECT_EQ(Mode(files[0]), S_IFREG | 0600);
 }
 
 TEST_F(NetworkLog, DatagramsThatComeDuringTheSetUpWaitForTheFile)
