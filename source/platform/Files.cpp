@@ -36,6 +36,21 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+/// The refusal of the regular file of status `file`, in a folder of status `folder` (none where it cannot be looked
+/// at), as one whose owner, group and mode a file that takes its place takes over. In a folder that others than its
+/// owner may write, a file of neither root, `user` nor the folder's owner may have been put there by its owner for
+/// that, and a second name may have been given to any file there that its planter could reach.
+std::string FindHandOverDistrust(const struct stat& file, const struct stat* folder, uid_t user)
+{
+    if (folder != nullptr && (folder->st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return {};
+    if (file.st_nlink > 1)
+        return "linked under more than one name in a folder that others may write";
+    if (file.st_uid != 0 && file.st_uid != user && (folder == nullptr || file.st_uid != folder->st_uid))
+        return "owned by user " + std::to_string(file.st_uid) + " in a folder that others may write";
+    return {};
+}
+
 /// The part of the rule that every entry shares: that no user but root and `user` made it.
 std::string FindOwnerDistrust(const struct stat& status, uid_t user)
 {
@@ -318,7 +333,8 @@ CFileDescriptor OpenOutputFileThereAt(int folder, const std::string& name, int f
 /// Replaces the name `name` in `folder`, a descriptor or AT_FDCWD, by a new empty file, where `FindReplaceDistrust`
 /// takes what has the name; the new one takes over what `TakeOverFile` gives, and the old one stays under its other
 /// names. Where nothing has the name, the file is made as `Refuse` makes it. Anything else at the name, such as a link,
-/// a device, a fifo or a file of another user, stays as it is, and errno is EEXIST.
+/// a fifo, a file of another user or one that `FindHandOverDistrust` refuses, stays as it is, and errno is EEXIST; a
+/// character device is written to.
 CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
 {
     struct stat status
@@ -338,7 +354,12 @@ CFileDescriptor ReplaceOwnFileAt(int folder, const std::string& name, int flags)
         }
         return device;
     }
-    if (!FindReplaceDistrust(status, geteuid()).empty())
+    struct stat folderStatus
+    {
+    };
+    const bool hasFolder = fstatat(folder, FolderOf(name).c_str(), &folderStatus, 0) == 0;
+    if (!FindReplaceDistrust(status, geteuid()).empty() ||
+        !FindHandOverDistrust(status, hasFolder ? &folderStatus : nullptr, geteuid()).empty())
     {
         errno = EEXIST;
         return {};
@@ -376,14 +397,15 @@ CFileDescriptor OpenOutputFileAt(int folder, const std::string& name, ExistingFi
 
 std::string FindOutputDistrust(const struct stat& status, uid_t user)
 {
+    if (!S_ISREG(status.st_mode) && !S_ISCHR(status.st_mode))
+        return "neither a regular file nor a character device";
+    // Writing under one name would write under every other, which may be another user's; and a device that has a
+    // second name may be any device, given that name where others can write.
+    if (status.st_nlink > 1)
+        return "linked under more than one name";
     // A terminal, the console or "/dev/null": written to, never removed or emptied.
     if (S_ISCHR(status.st_mode))
         return {};
-    if (!S_ISREG(status.st_mode))
-        return "neither a regular file nor a character device";
-    // Appending under one name would append under every other, which may be another user's.
-    if (status.st_nlink > 1)
-        return "linked under more than one name";
     // Its mode is its owner's choice: no one else can change what the name is.
     return FindOwnerDistrust(status, user);
 }
@@ -508,18 +530,6 @@ struct CTarget
     /// The group that a new file in the target's folder is given.
     gid_t newGroup = 0;
 };
-
-/// The refusal of the regular file of status `file`, in a folder of status `folder` (none where it cannot be looked
-/// at), as one whose owner, group and mode a whole file takes over: in a folder that others than its owner may write,
-/// a file of neither root, `user` nor the folder's owner may have been put there by its owner for that.
-std::string FindHandOverDistrust(const struct stat& file, const struct stat* folder, uid_t user)
-{
-    const bool othersMayWrite = folder == nullptr || (folder->st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    if (othersMayWrite && file.st_uid != 0 && file.st_uid != user &&
-        (folder == nullptr || file.st_uid != folder->st_uid))
-        return "owned by user " + std::to_string(file.st_uid) + " in a folder that others may write";
-    return {};
-}
 
 /// Looks at what stands at `path`; false where a whole file may not take its place: anything but nothing, a regular
 /// file or a link that reaches one or nothing, such as a device, a fifo or a link to either, which is not the caller's

@@ -88,8 +88,8 @@ CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string
 CFileDescriptor OpenCallerFile(const std::string& path);
 
 /// The refusal of `OpenOutputFile` with `ExistingFile::Append` for the file of this status that it opened, seen by a
-/// process whose effective user is `user`: a character device, such as a terminal, the console or "/dev/null", or a
-/// regular file with no other name that belongs to root or `user`, whatever its mode.
+/// process whose effective user is `user`: a character device with no other name, such as a terminal, the console or
+/// "/dev/null", or a regular file with no other name that belongs to root or `user`, whatever its mode.
 std::string FindOutputDistrust(const struct stat& status, uid_t user);
 /// The refusal of `OpenOutputFile` with `ExistingFile::Empty` for an entry of this status, `lstat`'s, seen by a process
 /// whose effective user is `user`: only a regular file of root or `user` is replaced.
@@ -102,13 +102,15 @@ enum class ExistingFile
     Append, ///< only to a file that `FindOutputDistrust` takes; a fifo or a device does not block the call
     Empty,  ///< a regular file of root or this user is replaced by a new one with its permissions, owner and group,
             ///< as far as this process may give them (where the group stays another, its bits are dropped); it stays
-            ///< as it was under any other name, and also where no new one can be made. Anything else but a
-            ///< character device is refused
+            ///< as it was under any other name, and also where no new one can be made; in a folder that others
+            ///< than its owner may write, not one that has another name. Anything else but a character device is
+            ///< refused
     Refuse, ///< the open fails: only a new file is taken
 };
 
 /// Opens a file for writing without following a link at its name or becoming its controlling terminal, and creates a
-/// missing one that only its owner can write. A file that is refused leaves the descriptor closed, errno EEXIST.
+/// missing one that only its owner can write. A file that is refused leaves the descriptor closed, and errno tells why
+/// (EEXIST where what is at the name is refused).
 CFileDescriptor OpenOutputFile(const std::string& path, ExistingFile existing);
 /// The same for the file `name` in `folder`.
 CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string& name, ExistingFile existing);
@@ -118,12 +120,13 @@ CFileDescriptor OpenOutputFile(const CFileDescriptor& folder, const std::string&
 /// suffix, and `Commit` renames it over `path` once it is complete: a link at `path` is replaced, not followed, and
 /// until then `path` keeps what it had. What is at `path` decides, when the object opens and again when it commits: a
 /// regular file passes on its permissions, past the umask, and its owner and group as far as this process may give
-/// them (where the group stays another, its bits are dropped); a link to a regular file passes on no more than that
+/// them (where the group stays another, its bits are dropped), unless it lies in a folder that others than its owner
+/// may write and belongs to another user than root, this one and the folder's owner, or has another name, which is
+/// refused; a link to a regular file passes on no more than that
 /// file's permissions, and a link to nothing or nothing at all no more than what the umask leaves of mode 0644. The new
-/// name is never more open meanwhile. Anything else, such as a device, a fifo, a link to either, or in a folder that
-/// others than its owner may write a file of another user than root, this one and the folder's owner, is refused and
-/// left as it is: when it is there from the start, the object is not open. The new name is removed when the object
-/// ends uncommitted. One thread at a time.
+/// name is never more open meanwhile. What is refused, and anything else, such as a device, a fifo or a link to
+/// either, is left as it is: when it is there from the start, the object is not open. The new name is removed when the
+/// object ends uncommitted. One thread at a time.
 class CWholeFile
 {
 public:

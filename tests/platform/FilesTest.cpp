@@ -8,7 +8,9 @@
 #include <climits>
 #include <functional>
 #include <optional>
+#include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using platform::DevicePath;
@@ -109,6 +111,36 @@ TEST(PlatformFiles, OnlyRootOrTheProcessOwnUserMayOwnATrustedFileOrFolder)
             EXPECT_EQ(kind.findDistrust(status, row.user), row.refusal)
                 << std::oct << kind.mode << std::dec << ": " << row.owner << " for " << row.user;
         }
+}
+
+// The status alone: a device with a second name cannot be made in a user namespace.
+TEST(PlatformFiles, OutputGoesIntoADeviceOrAFileOfOneNameWhateverItsMode)
+{
+    const struct
+    {
+        mode_t mode;
+        nlink_t names;
+        uid_t owner;
+        std::string refusal;
+    } cases[] = {
+        {S_IFCHR | 0620, 1, OtherUser, ""},
+        {S_IFCHR | 0666, 2, 0, "linked under more than one name"},
+        {S_IFREG | 0666, 1, 0, ""},
+        {S_IFREG | 0600, 2, 0, "linked under more than one name"},
+        {S_IFREG | 0644, 1, OtherUser, "owned by user 4242"},
+        {S_IFIFO | 0666, 1, 0, "neither a regular file nor a character device"},
+        {S_IFBLK | 0660, 1, 0, "neither a regular file nor a character device"},
+    };
+    for (const auto& row : cases)
+    {
+        struct stat status
+        {
+        };
+        status.st_mode = row.mode;
+        status.st_nlink = row.names;
+        status.st_uid = row.owner;
+        EXPECT_EQ(platform::FindOutputDistrust(status, 0), row.refusal) << std::oct << row.mode << " " << row.names;
+    }
 }
 
 TEST(PlatformFiles, OutputIsWrittenAnewInPlaceOfWhatWasThere)
@@ -376,14 +408,11 @@ TEST(PlatformFiles, WholeFileTakesThePlaceOfAFileOrLinkOnlyOnceCommitted)
         struct stat planted
         {
         };
-        const bool found = lstat(DevicePath(Target).c_str(), &planted) == 0;
-        struct stat reached
-        {
-        };
-        const bool reaches = stat(DevicePath(Target).c_str(), &reached) == 0;
+        lstat(DevicePath(Target).c_str(), &planted);
         // A device, a fifo or a directory is not the caller's to lose, nor is one that a link leads to.
-        const bool replaced = !found || S_ISREG(planted.st_mode) || (S_ISLNK(planted.st_mode) && !reaches) ||
-                              (S_ISLNK(planted.st_mode) && S_ISREG(reached.st_mode));
+        const std::set<std::string> kept = {"a directory",           "a fifo",           "a device",
+                                            "a link to a directory", "a link to a fifo", "a link to a device"};
+        const bool replaced = kept.count(form.name) == 0;
         const std::vector<std::string> names = ListDeviceDirectory("/tmp/whole");
         {
             platform::CWholeFile uncommitted(DevicePath(Target));
@@ -534,6 +563,7 @@ TEST(PlatformFiles, AWholeFileTakesNothingFromAFileThatAnotherUserCouldHavePlant
         uid_t fileOwner;
         bool isPlantedMeanwhile;
         bool isTaken;
+        bool isSecondName = false; ///< the file has its first name outside the folder
     } cases[] = {
         {"a folder that everyone may write", 01777, 0, OtherUser, false, false},
         {"a folder that its group may write", 0775, 0, OtherUser, false, false},
@@ -541,6 +571,8 @@ TEST(PlatformFiles, AWholeFileTakesNothingFromAFileThatAnotherUserCouldHavePlant
         {"a folder of the file's owner", 01777, OtherUser, OtherUser, false, true},
         {"a folder that only its owner may write", 0755, 0, OtherUser, false, true},
         {"a file of this user's", 01777, OtherUser, 0, false, true},
+        {"a second name of a file of this user's", 01777, 0, 0, false, false, true},
+        {"a second name in a folder that only its owner may write", 0755, 0, 0, false, true, true},
     };
     for (const auto& row : cases)
     {
@@ -550,13 +582,22 @@ TEST(PlatformFiles, AWholeFileTakesNothingFromAFileThatAnotherUserCouldHavePlant
         ASSERT_EQ(chown(DevicePath(Folder).c_str(), row.folderOwner, static_cast<gid_t>(-1)), 0);
         ASSERT_EQ(chmod(DevicePath(Folder).c_str(), row.folderMode), 0);
         const auto plant = [&] {
-            const std::string path = WriteDeviceFile(Target, "planted");
+            const std::string path = WriteDeviceFile(row.isSecondName ? "/tmp/first-name" : Target, "planted");
             ASSERT_EQ(chmod(path.c_str(), 0666), 0);
             ASSERT_EQ(chown(path.c_str(), row.fileOwner, row.fileOwner), 0);
+            if (row.isSecondName)
+            {
+                ASSERT_EQ(link(path.c_str(), DevicePath(Target).c_str()), 0);
+            }
         };
         if (!row.isPlantedMeanwhile)
             plant();
 
+        // A trace that is replaced takes no more than a whole file does.
+        if (!row.isTaken && !row.isPlantedMeanwhile)
+        {
+            EXPECT_FALSE(platform::OpenOutputFile(DevicePath(Target), platform::ExistingFile::Empty).IsOpen());
+        }
         platform::CWholeFile whole(DevicePath(Target));
         EXPECT_EQ(whole.IsOpen(), row.isTaken || row.isPlantedMeanwhile);
         if (row.isPlantedMeanwhile)
@@ -569,8 +610,29 @@ TEST(PlatformFiles, AWholeFileTakesNothingFromAFileThatAnotherUserCouldHavePlant
         EXPECT_EQ(left.st_uid, row.fileOwner);
         EXPECT_EQ(left.st_gid, row.fileOwner);
         EXPECT_EQ(left.st_mode, S_IFREG | 0666);
+        if (row.isSecondName)
+        {
+            EXPECT_EQ(ReadDeviceFile("/tmp/first-name"), "planted");
+        }
+        RemoveDeviceEntry("/tmp/first-name");
     }
     RemoveDeviceEntry(Folder);
+}
+
+// A pseudo-terminal of the test's own stands for a console or a serial line, which is written to as it is.
+TEST(PlatformFiles, OutputToATerminalWaitsAsAnyWriteDoesOnceOpen)
+{
+    const CFileDescriptor terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_TRUE(terminal.IsOpen());
+    ASSERT_EQ(grantpt(terminal.Get()), 0);
+    ASSERT_EQ(unlockpt(terminal.Get()), 0);
+    for (const platform::ExistingFile existing : {platform::ExistingFile::Append, platform::ExistingFile::Empty})
+    {
+        const CFileDescriptor output = platform::OpenOutputFile(ptsname(terminal.Get()), existing);
+        ASSERT_TRUE(output.IsOpen()) << static_cast<int>(existing);
+        EXPECT_EQ(fcntl(output.Get(), F_GETFL) & O_NONBLOCK, 0) << static_cast<int>(existing);
+    }
+    EXPECT_FALSE(platform::OpenOutputFile(ptsname(terminal.Get()), platform::ExistingFile::Refuse).IsOpen());
 }
 
 TEST(PlatformFiles, WholeFileTakesANameAsLongAsAnyThatTheFolderHolds)

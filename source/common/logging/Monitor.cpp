@@ -97,10 +97,9 @@ void CMonitor::OpenMonitorOutputFile(const char* path, int mode, int format, uns
     if (std::strlen(path) < sizeof m_tzOutputFile)
     {
         std::strcpy(m_tzOutputFile, path);
-        // The caller's file may lie where others can write: a trace goes only into a file that no one else could have
-        // planted or can change, and a replaced one is made anew, so that a link at its name is not followed. Only a
-        // regular file of this user or root is replaced: a device such as "/dev/null" or a link such as "/dev/stderr"
-        // is not the caller's to remove, and leaves tracing off.
+        // The caller's file may lie where others can write: a trace goes into no link and into no file that another
+        // user could have planted or could reach under a second name, and a replaced one is made anew. A terminal, the
+        // console or "/dev/null" is written to as it is, in either mode, and is never removed or emptied.
         const bool replace = mode == MODE_REPLACE;
         m_pFile = OpenStdioFile(platform::OpenOutputFile(m_tzOutputFile, replace ? platform::ExistingFile::Empty
                                                                                  : platform::ExistingFile::Append),
