@@ -674,3 +674,53 @@ TEST(PlatformFiles, WholeFileTakesANameAsLongAsAnyThatTheFolderHolds)
     }
     RemoveDeviceEntry("/tmp/whole");
 }
+
+TEST(PlatformFiles, ACallerFileIsReadOnlyWhereItLeadsToARegularFileOfThisUserOrRoot)
+{
+    // What the file opened at `Place` gives to a read, or the errno of its refusal in brackets.
+    const auto readCallerFile = [] {
+        std::string result;
+        EXPECT_TRUE(ReturnsInTime(Place, [&result] {
+            errno = 0;
+            const CFileDescriptor file = platform::OpenCallerFile(DevicePath(Place));
+            const int error = errno;
+            char contents[64];
+            const ssize_t length = file.IsOpen() ? read(file.Get(), contents, sizeof contents) : -1;
+            if (!file.IsOpen())
+                result = '[' + std::to_string(error) + ']';
+            else if (length < 0 || (fcntl(file.Get(), F_GETFL) & O_NONBLOCK) != 0)
+                result = "unreadable or left non-blocking";
+            else
+                result = std::string(contents, length);
+        }));
+        return result;
+    };
+
+    RemoveDeviceEntry(Place);
+    EXPECT_EQ(readCallerFile(), '[' + std::to_string(ENOENT) + ']');
+    for (const mode_t mode : {0600, 0666, 0400})
+    {
+        chmod(WriteDeviceFile(Place, "own").c_str(), mode);
+        EXPECT_EQ(readCallerFile(), "own") << std::oct << mode;
+    }
+
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    std::optional<CUntrustedForm> device = DeviceForm();
+    if (device)
+        forms.push_back(*device);
+    for (const CUntrustedForm& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        RemoveDeviceEntry(Place);
+        form.plant(Place, "planted");
+        const std::string read = readCallerFile();
+        if (form.isReadByCaller)
+            EXPECT_EQ(read, "planted");
+        else if (device && form.name == device->name)
+            // A device that no driver serves cannot even be opened.
+            EXPECT_THAT(read, testing::MatchesRegex("\\[[1-9][0-9]*\\]"));
+        else
+            EXPECT_EQ(read, '[' + std::to_string(EACCES) + ']');
+    }
+    RemoveDeviceEntry(Place);
+}

@@ -2,9 +2,13 @@
 
 #include "platform/Platform.h"
 #include "tests/support/DeviceRoot.h"
+#include "tests/support/Waiting.h"
 
 #include <boost/filesystem/operations.hpp>
 
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -43,15 +47,17 @@ std::vector<CUntrustedForm> UntrustedForms()
 {
     std::vector<CUntrustedForm> forms = {
         {"a link", false,
-         [](const std::string& path, const std::string& contents) { PlantLink(path, contents, false); }},
+         [](const std::string& path, const std::string& contents) { PlantLink(path, contents, false); }, false, false,
+         false, true},
         {"a hard link", false,
-         [](const std::string& path, const std::string& contents) { PlantLink(path, contents, true); }, false, true},
+         [](const std::string& path, const std::string& contents) { PlantLink(path, contents, true); }, false, true,
+         false, true},
         {"group-writable", false,
          [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0775); }, true, true,
-         true},
+         true, true},
         {"world-writable", false,
          [](const std::string& path, const std::string& contents) { PlantFile(path, contents, 0757); }, true, true,
-         true},
+         true, true},
         {"a directory", true, [](const std::string& path, const std::string&) { MakeDeviceDirectory(path); }, true},
         {"a fifo", false,
          [](const std::string& path, const std::string&) {
@@ -98,4 +104,18 @@ void PlantLink(const std::string& path, const std::string& target)
 {
     MakeDeviceDirectory(path.substr(0, path.rfind('/')));
     boost::filesystem::create_symlink(platform::DevicePath(target), platform::DevicePath(path));
+}
+
+bool ReturnsInTime(const std::string& fifo, const std::function<void()>& call)
+{
+    std::future<void> returned = std::async(std::launch::async, call);
+    if (returned.wait_for(TestDeadline) == std::future_status::ready)
+        return true;
+    {
+        // A reader that waits in its open goes on once a writer has come, and reads the end of the data when it has
+        // gone.
+        const CFileDescriptor writer(open(platform::DevicePath(fifo).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    returned.wait();
+    return false;
 }

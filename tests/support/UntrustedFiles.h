@@ -22,6 +22,8 @@ struct CUntrustedForm
     /// Output is written into it as it stands: a regular file of root or this user with no other name, whatever its
     /// mode, or a device that a driver serves.
     bool takesOutput = false;
+    /// Leads to a regular file of root or this user, a link included: what a file that a caller names is read from.
+    bool isReadByCaller = false;
 };
 
 /// A symbolic and a hard link to a good file, a file that its group or everyone may write, one of another user where
@@ -46,3 +48,8 @@ std::optional<CUntrustedForm> DeviceForm();
 
 /// Puts at `path` a symbolic link to the device path `target`, which need not exist, and makes the link's directory.
 void PlantLink(const std::string& path, const std::string& target);
+
+/// Runs `call` on a thread of its own; false when it has not returned within the test deadline. A call that still runs
+/// then is let go by a writer that opens and closes the fifo at the device path `fifo`, and is waited for: a call that
+/// must not wait for a fifo's other end fails its test instead of holding it.
+bool ReturnsInTime(const std::string& fifo, const std::function<void()>& call);
