@@ -301,7 +301,8 @@ bool CArchiveBuffer::Load(const char* path)
 {
     Reset(false);
     m_uiHeld = 0;
-    const CStdioFile file = path ? OpenStdioFile(path, "rb") : nullptr;
+    // The caller's file may lie where others can write: a fifo must not hold the call, nor a stranger's file pass.
+    const CStdioFile file = path ? OpenStdioFile(platform::OpenCallerFile(path), "rb") : nullptr;
     struct stat status = {};
     if (!file || fstat(fileno(file.get()), &status) != 0 || status.st_size > MaxBlockSize)
         return false;

@@ -92,7 +92,9 @@ public:
     /// Writes the data up to the cursor to a file, creating its directory. The file replaces what is at `path`, a link
     /// included, only once it is whole; a failure leaves `path` as it was.
     bool Store(const char* path) const;
-    /// Fills the buffer from a file and leaves the cursor behind it, as `AllocateData` does.
+    /// Fills the buffer from a file and leaves the cursor behind it, as `AllocateData` does. What `path` leads to is
+    /// read only when it is a regular file of root or this process's user; anything else, a fifo included, fails at
+    /// once as a missing file does.
     bool Load(const char* path);
 
     /// Pads and enciphers the bytes between the identifier and the cursor, and sets the cipher bit.

@@ -37,6 +37,7 @@ public:
 
     QORN_EXPORT int Serialize(CArchiveBuffer& archive) override;
     QORN_EXPORT int Store(const char* path);
+    /// Adds what the file holds; -1 without a word in the log where `CArchiveBuffer::Load` takes no file.
     QORN_EXPORT int Load(const char* path);
 
     boost::recursive_mutex m_mutex; ///< for the map's users; no operation takes it
@@ -56,6 +57,7 @@ public:
 
     QORN_EXPORT int Serialize(CArchiveBuffer& archive) override;
     QORN_EXPORT int Store(const char* path);
+    /// As `CVCICachedMap::Load`.
     QORN_EXPORT int Load(const char* path);
 
     UNUM32 m_uiFormat = 1;

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -144,6 +147,32 @@ TEST(ArchiveBuffer, FileHoldsTheFrameWithoutItsLength)
     EXPECT_TRUE(loaded.Load(WriteDeviceFile("/empty").c_str()));
     EXPECT_EQ(loaded.GetRemaining(), 0U);
     EXPECT_FALSE(loaded.Load((path + "-missing").c_str()));
+}
+
+TEST(ArchiveBuffer, ALoadTakesOnlyWhatLeadsToARegularFileOfThisUserOrRoot)
+{
+    // A folder that everyone may write, where the caller's file may have been planted.
+    constexpr char Place[] = "/tmp/shared/cache";
+    MakeDeviceDirectory("/tmp/shared");
+    ASSERT_EQ(chmod(platform::DevicePath("/tmp/shared").c_str(), 01777), 0);
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    if (std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(*device);
+    for (const CUntrustedForm& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        RemoveDeviceEntry(Place);
+        form.plant(Place, "abcd");
+        CArchiveBuffer loaded(false, 0);
+        bool taken = !form.isReadByCaller;
+        EXPECT_TRUE(ReturnsInTime(Place, [&] { taken = loaded.Load(platform::DevicePath(Place).c_str()); }));
+        EXPECT_EQ(taken, form.isReadByCaller);
+        unsigned int size = 0;
+        loaded.GetData(size);
+        EXPECT_EQ(size, taken ? 4U : 0U);
+        EXPECT_EQ(loaded.GetObjectId(), taken ? 0x64636261U : 0U);
+    }
+    RemoveDeviceEntry("/tmp/shared");
 }
 
 TEST(ArchiveBuffer, AStoreTakesThePlaceOfALinkAtItsPathOnlyOnceWhole)

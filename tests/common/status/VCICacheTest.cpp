@@ -6,6 +6,7 @@
 #include "tests/common/status/Samples.h"
 #include "tests/support/DeviceRoot.h"
 #include "tests/support/Project.h"
+#include "tests/support/UntrustedFiles.h"
 #include "tests/support/WireCase.h"
 
 #include <boost/algorithm/hex.hpp>
@@ -14,6 +15,8 @@
 
 #include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -208,6 +211,44 @@ TEST(VCICache, LoadingAddsToWhatIsHeld)
     EXPECT_THAT(list.m_serialNumbers, testing::ElementsAre(5, 5));
     EXPECT_FALSE(list.Check(6));
     EXPECT_EQ(cache.Load(path.c_str()), -1) << "a file of the other kind";
+}
+
+TEST(VCICache, OnlyACacheOfThisUserOrRootIsLoadedAndAFifoIsNotWaitedFor)
+{
+    // In a folder that everyone may write, where another user may have put what the caller takes for its cache.
+    constexpr char Place[] = "/tmp/shared/cache";
+    MakeDeviceDirectory("/tmp/shared");
+    ASSERT_EQ(chmod(platform::DevicePath("/tmp/shared").c_str(), 01777), 0);
+    const std::string path = platform::DevicePath(Place);
+    CVCICachedMap storedMap;
+    FillCache(storedMap);
+    ASSERT_EQ(storedMap.Store(path.c_str()), 0);
+    const std::string mapFile = ReadDeviceFile(Place);
+    CInvalidVCIList storedList;
+    storedList.Add(5);
+    ASSERT_EQ(storedList.Store(path.c_str()), 0);
+    const std::string listFile = ReadDeviceFile(Place);
+
+    StartFileLog();
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        const int expected = form.isReadByCaller ? 0 : -1;
+        CVCICachedMap map;
+        RemoveDeviceEntry(Place);
+        form.plant(Place, mapFile);
+        EXPECT_TRUE(ReturnsInTime(Place, [&] { EXPECT_EQ(map.Load(path.c_str()), expected); }));
+        EXPECT_EQ(map.m_items.size(), form.isReadByCaller ? 1U : 0U);
+
+        CInvalidVCIList list;
+        RemoveDeviceEntry(Place);
+        form.plant(Place, listFile);
+        EXPECT_TRUE(ReturnsInTime(Place, [&] { EXPECT_EQ(list.Load(path.c_str()), expected); }));
+        EXPECT_EQ(list.Check(5), form.isReadByCaller);
+    }
+    // Refused as a missing file is.
+    EXPECT_THAT(ReadFileLog(), testing::Not(testing::HasSubstr("Error")));
+    RemoveDeviceEntry("/tmp/shared");
 }
 
 TEST(VCICache, FailuresAreReportedAndSpareTheFile)
