@@ -298,7 +298,10 @@ QORN_EXPORT UNUM32 QuvRtGetAccessPointList(UNUM32 hVCI, UNUM32* pSize, QUV_RT_AP
 QORN_EXPORT UNUM32 QuvRtStoreClientInfo(UNUM32 hVCI, const char* pszName, UNUM32 location, UNUM32 size, UNUM8* pData,
                                         UNUM32 option, QUV_RT_CLIENT_ACCESS_ITEM* pAccess);
 
-/* As QuvRtStoreClientInfo, from the regular file `pszDirectory`/`pszName`. The name must have no ".." component. */
+/* As QuvRtStoreClientInfo, from the regular file `pszDirectory`/`pszName`, of the caller's user or root, which may be
+ * reached through a link; anything else, such as a fifo, a device or another user's file, gives
+ * QUV_RT_ERR_INVALID_ARGUMENT as a missing file does. The file is opened again when the transfer runs, and one that is
+ * then missing or refused fails the transfer. The name must have no ".." component. */
 QORN_EXPORT UNUM32 QuvRtStoreClientInfoFile(UNUM32 hVCI, const char* pszName, UNUM32 location, const char* pszDirectory,
                                             UNUM32 option, QUV_RT_CLIENT_ACCESS_ITEM* pAccess);
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -277,6 +278,52 @@ TEST_F(ClientInfo, AFileThatCannotBeReadOrWrittenInFullFailsItsTransferAlone)
     shrink.join();
     EXPECT_EQ(m_store.GetHostInfo(0, "item"), std::nullopt);
     EXPECT_EQ(Finish(StoreFile()), (Course{{3, 0, 1, 1}}));
+}
+
+TEST_F(ClientInfo, AFileIsStoredOnlyWhereItLeadsToARegularFileOfThisUserOrRoot)
+{
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    if (std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(*device);
+    for (const CUntrustedForm& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        RemoveDeviceEntry("/files/item");
+        form.plant("/files/item", "planted");
+        m_store.SetHostInfo(0, "item", {});
+        if (!form.isReadByCaller)
+        {
+            EXPECT_EQ(StoreFile(), InvalidArgument);
+            continue;
+        }
+        EXPECT_EQ(Finish(StoreFile()), (Course{{3, 0, 1, 1}}));
+        EXPECT_EQ(AsText(m_store.GetHostInfo(0, "item").value_or(Bytes{})), "planted");
+    }
+
+    // The transfer opens the file again when it runs, and fails as it does for a file that has gone meanwhile.
+    for (const CUntrustedForm& form : forms)
+    {
+        if (form.isReadByCaller)
+            continue;
+        SCOPED_TRACE(form.name);
+        RemoveDeviceEntry("/files/item");
+        WriteDeviceFile("/files/item", "planted");
+        m_store.SetHostInfo(0, "item", {});
+        m_traffic.ClearRequests();
+        m_traffic.Script(CSerialize::SID_GET_HOST_INFO_STATS_SEND, Fault::Hold());
+        std::thread replace([&] {
+            m_traffic.WaitFor(CSerialize::SID_GET_HOST_INFO_STATS_SEND);
+            RemoveDeviceEntry("/files/item");
+            form.plant("/files/item", "planted");
+            m_traffic.Release();
+        });
+        Course course;
+        EXPECT_TRUE(ReturnsInTime("/files/item", [&] { course = Finish(StoreFile()); }));
+        replace.join();
+        EXPECT_EQ(course, (Course{{4, General, 1, 1}}));
+        EXPECT_EQ(m_store.GetHostInfo(0, "item"), Bytes{});
+    }
+    RemoveDeviceEntry("/files/item");
 }
 
 TEST_F(ClientInfo, AFailedChunkEndsTheTransferWithItsCode)

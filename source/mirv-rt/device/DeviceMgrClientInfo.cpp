@@ -37,11 +37,12 @@ bool Exists(const char* path)
     return stat(path, &status) == 0;
 }
 
-/// Nothing unless it is a regular file that an item can hold.
+/// Nothing unless it is a file that the transfer will take, as `platform::OpenCallerFile` does, and that an item can
+/// hold. Nothing is opened here: one that cannot be read fails its transfer, which opens it again.
 std::optional<UNUM32> SizeToStore(const std::string& path)
 {
     struct stat status;
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (stat(path.c_str(), &status) != 0 || !platform::FindReplaceDistrust(status, geteuid()).empty() ||
         status.st_size > std::numeric_limits<UNUM32>::max())
         return std::nullopt;
     return static_cast<UNUM32>(status.st_size);

@@ -221,7 +221,8 @@ int CDeviceMgr::ReadIntoFile(const CSdId& request)
 
 int CDeviceMgr::StoreFromFile(const CSdId& request)
 {
-    const CStdioFile file = OpenStdioFile(request.GetFilePath(), "rb");
+    // Opened by name again: what is there now must pass as it did at the call, and a fifo must not hold the thread.
+    const CStdioFile file = OpenStdioFile(platform::OpenCallerFile(request.GetFilePath()), "rb");
     if (!file)
         return Incomplete;
 
