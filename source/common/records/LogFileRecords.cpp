@@ -9,7 +9,6 @@
 #include <limits>
 #include <new>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace
@@ -64,7 +63,7 @@ CLogFile_Recv& CLogFile_Recv::operator=(const CLogFile_Recv& other)
 
 int CLogFile_Recv::Load(const std::string& path, const std::string& name)
 {
-    return Load(CFileDescriptor(open(path.c_str(), O_RDONLY | O_CLOEXEC)), name);
+    return Load(platform::OpenCallerFile(path), name);
 }
 
 int CLogFile_Recv::Load(CFileDescriptor file, const std::string& name)

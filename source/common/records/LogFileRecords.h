@@ -34,8 +34,8 @@ public:
     /// Copies everything but the result.
     CLogFile_Recv& operator=(const CLogFile_Recv& other);
 
-    /// Takes the bytes of the file at `path` and the name `name`. When the file cannot be read whole, returns -1 and
-    /// leaves the record without name and data.
+    /// Takes the bytes of the file at `path` and the name `name`. When the file cannot be read whole, or is not a
+    /// regular file of root or this user, returns -1 and leaves the record without name and data.
     int Load(const std::string& path, const std::string& name);
     /// The same for the open `file`, which it closes.
     int Load(CFileDescriptor file, const std::string& name);

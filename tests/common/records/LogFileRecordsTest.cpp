@@ -54,6 +54,20 @@ TEST(LogFileRecords, AFileIsLoadedAndSavedWholeOrNotAtAll)
     EXPECT_EQ(file.m_strName, "");
     EXPECT_EQ(file.Save(platform::DevicePath("/tmp/empty")), -1);
     EXPECT_FALSE(DeviceFileExists("/tmp/empty"));
+
+    // What the caller names is read only where it leads to a regular file of this user or root.
+    for (const CUntrustedForm& form : UntrustedForms())
+    {
+        SCOPED_TRACE(form.name);
+        RemoveDeviceEntry("/tmp/planted");
+        form.plant("/tmp/planted", "planted");
+        CLogFile_Recv planted;
+        EXPECT_TRUE(ReturnsInTime("/tmp/planted", [&] {
+            EXPECT_EQ(planted.Load(platform::DevicePath("/tmp/planted"), "planted"), form.isReadByCaller ? 0 : -1);
+        }));
+        EXPECT_EQ(planted.m_data.size(), form.isReadByCaller ? 7U : 0U);
+    }
+    RemoveDeviceEntry("/tmp/planted");
 }
 
 TEST(LogFileRecords, AShortWriteLeavesNoFile)
