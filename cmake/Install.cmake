@@ -4,8 +4,10 @@ include(GNUInstallDirs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/qorn TYPE INCLUDE)
 
 function(qorn_install_library name description)
-    # A library that loads another by name then finds the one beside it, wherever the two are installed.
-    set_target_properties(${name} PROPERTIES INSTALL_RPATH $ORIGIN)
+    # A library that loads another by name then finds the one beside it, wherever the two are installed, and in the
+    # build tree alike. Built otherwise, it would carry the space that CMake keeps for the installed path as empty
+    # entries, which the loader reads as the working directory.
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH $ORIGIN BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS ${name})
 
     # The paths are relative to the file, so that the installed tree can be moved into a device's image.
