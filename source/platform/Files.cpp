@@ -477,12 +477,21 @@ CFileDescriptor OpenTrustedFile(const CFileDescriptor& folder, const std::string
 
 CFileDescriptor OpenCallerFile(const std::string& path)
 {
-    CFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.IsOpen())
-        return file;
+    // Looked at before the open, so that no device that is refused has its driver's open run; and again after it, in
+    // case something else took the file's place meanwhile.
     struct stat status
     {
     };
+    if (stat(path.c_str(), &status) != 0)
+        return {};
+    if (!FindReplaceDistrust(status, geteuid()).empty())
+    {
+        errno = EACCES;
+        return {};
+    }
+    CFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen())
+        return file;
     if (fstat(file.Get(), &status) != 0)
         file.Close();
     else if (!FindReplaceDistrust(status, geteuid()).empty())

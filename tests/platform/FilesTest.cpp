@@ -714,11 +714,9 @@ TEST(PlatformFiles, ACallerFileIsReadOnlyWhereItLeadsToARegularFileOfThisUserOrR
         RemoveDeviceEntry(Place);
         form.plant(Place, "planted");
         const std::string read = readCallerFile();
+        // A device is refused before it is opened, so that its driver never hears of it.
         if (form.isReadByCaller)
             EXPECT_EQ(read, "planted");
-        else if (device && form.name == device->name)
-            // A device that no driver serves cannot even be opened.
-            EXPECT_THAT(read, testing::MatchesRegex("\\[[1-9][0-9]*\\]"));
         else
             EXPECT_EQ(read, '[' + std::to_string(EACCES) + ']');
     }
