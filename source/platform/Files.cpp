@@ -492,9 +492,7 @@ CFileDescriptor OpenCallerFile(const std::string& path)
     CFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.IsOpen())
         return file;
-    if (fstat(file.Get(), &status) != 0)
-        file.Close();
-    else if (!FindReplaceDistrust(status, geteuid()).empty())
+    if (fstat(file.Get(), &status) != 0 || !FindReplaceDistrust(status, geteuid()).empty())
     {
         file.Close();
         errno = EACCES;
