@@ -282,9 +282,7 @@ TEST_F(ClientInfo, AFileThatCannotBeReadOrWrittenInFullFailsItsTransferAlone)
 
 TEST_F(ClientInfo, AFileIsStoredOnlyWhereItLeadsToARegularFileOfThisUserOrRoot)
 {
-    std::vector<CUntrustedForm> forms = UntrustedForms();
-    if (std::optional<CUntrustedForm> device = DeviceForm())
-        forms.push_back(*device);
+    std::vector<CUntrustedForm> forms = UntrustedFormsAndDevice();
     for (const CUntrustedForm& form : forms)
     {
         SCOPED_TRACE(form.name);

@@ -329,9 +329,7 @@ TEST(PlatformFiles, OutputFileFollowsNoLinkAtItsName)
 
 TEST(PlatformFiles, EmptyingTakesTheNameOnlyFromARegularFileOfThisUserOrRoot)
 {
-    std::vector<CUntrustedForm> forms = UntrustedForms();
-    if (std::optional<CUntrustedForm> device = DeviceForm())
-        forms.push_back(*device);
+    std::vector<CUntrustedForm> forms = UntrustedFormsAndDevice();
     for (const CUntrustedForm& form : forms)
     {
         SCOPED_TRACE(form.name);
@@ -379,10 +377,8 @@ TEST(PlatformFiles, EmptyingTakesTheNameOnlyFromARegularFileOfThisUserOrRoot)
 TEST(PlatformFiles, WholeFileTakesThePlaceOfAFileOrLinkOnlyOnceCommitted)
 {
     constexpr char Target[] = "/tmp/whole/file";
-    std::vector<CUntrustedForm> forms = UntrustedForms();
+    std::vector<CUntrustedForm> forms = UntrustedFormsAndDevice();
     forms.insert(forms.begin(), {"nothing", false, [](const std::string&, const std::string&) {}});
-    if (std::optional<CUntrustedForm> device = DeviceForm())
-        forms.push_back(*device);
     // A link to what is neither a regular file nor nothing, as "/dev/stdout" may be, stands for that at the name.
     const auto linkTo = [](const char* name, std::function<void(const std::string&)> plantEnd) {
         return CUntrustedForm{name, false, [plantEnd](const std::string& path, const std::string&) {
@@ -704,10 +700,7 @@ TEST(PlatformFiles, ACallerFileIsReadOnlyWhereItLeadsToARegularFileOfThisUserOrR
         EXPECT_EQ(readCallerFile(), "own") << std::oct << mode;
     }
 
-    std::vector<CUntrustedForm> forms = UntrustedForms();
-    std::optional<CUntrustedForm> device = DeviceForm();
-    if (device)
-        forms.push_back(*device);
+    const std::vector<CUntrustedForm> forms = UntrustedFormsAndDevice();
     for (const CUntrustedForm& form : forms)
     {
         SCOPED_TRACE(form.name);

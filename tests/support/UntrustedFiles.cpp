@@ -100,6 +100,14 @@ std::optional<CUntrustedForm> DeviceForm()
                           device == makedev(NullMajor, NullMinor)};
 }
 
+std::vector<CUntrustedForm> UntrustedFormsAndDevice()
+{
+    std::vector<CUntrustedForm> forms = UntrustedForms();
+    if (std::optional<CUntrustedForm> device = DeviceForm())
+        forms.push_back(*device);
+    return forms;
+}
+
 void PlantLink(const std::string& path, const std::string& target)
 {
     MakeDeviceDirectory(path.substr(0, path.rfind('/')));

@@ -46,6 +46,9 @@ bool GiveToOtherUser(const std::string& path);
 /// user namespace a device that no driver serves; none where the machine lets no device be made.
 std::optional<CUntrustedForm> DeviceForm();
 
+/// `UntrustedForms()` and, where the machine lets one be made, `DeviceForm()`.
+std::vector<CUntrustedForm> UntrustedFormsAndDevice();
+
 /// Puts at `path` a symbolic link to the device path `target`, which need not exist, and makes the link's directory.
 void PlantLink(const std::string& path, const std::string& target);
 

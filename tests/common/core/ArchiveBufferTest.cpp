@@ -155,9 +155,7 @@ TEST(ArchiveBuffer, ALoadTakesOnlyWhatLeadsToARegularFileOfThisUserOrRoot)
     constexpr char Place[] = "/tmp/shared/cache";
     MakeDeviceDirectory("/tmp/shared");
     ASSERT_EQ(chmod(platform::DevicePath("/tmp/shared").c_str(), 01777), 0);
-    std::vector<CUntrustedForm> forms = UntrustedForms();
-    if (std::optional<CUntrustedForm> device = DeviceForm())
-        forms.push_back(*device);
+    std::vector<CUntrustedForm> forms = UntrustedFormsAndDevice();
     for (const CUntrustedForm& form : forms)
     {
         SCOPED_TRACE(form.name);

@@ -187,9 +187,7 @@ TEST_F(Monitor, LinkAtTheTraceFileIsNotFollowed)
 
 TEST_F(Monitor, TraceGoesIntoNoFileThatAnotherUserCouldHavePlanted)
 {
-    std::vector<CUntrustedForm> forms = UntrustedForms();
-    if (std::optional<CUntrustedForm> device = DeviceForm())
-        forms.push_back(*device);
+    std::vector<CUntrustedForm> forms = UntrustedFormsAndDevice();
     for (const CUntrustedForm& form : forms)
     {
         for (const int mode : {0, CMonitor::MODE_REPLACE})

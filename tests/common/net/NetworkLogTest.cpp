@@ -324,9 +324,7 @@ TEST_F(NetworkLog, UnreadableDatagramsAreDroppedAndReceptionGoesOn)
 
 TEST_F(NetworkLog, SessionFileTakesTheNextNameAndLeavesWhatHadItsName)
 {
-    std::vector<CUntrustedForm> forms = UntrustedForms();
-    if (const std::optional<CUntrustedForm> device = DeviceForm())
-        forms.push_back(*device);
+    std::vector<CUntrustedForm> forms = UntrustedFormsAndDevice();
     for (const CUntrustedForm& form : forms)
     {
         SCOPED_TRACE(form.name);
